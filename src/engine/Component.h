@@ -1,0 +1,89 @@
+// Components and behaviours.
+//
+// A component belongs to exactly one scene object for its whole life. A `Behaviour` is a
+// component with an `enabled` flag and the lifecycle hooks the engine calls:
+//   awake() then onEnable()   during creation (clone or scene build), if the object is active;
+//   start()                   once, before the first fixedUpdate() or update();
+//   onDisable()               synchronously when it stops being enabled-and-active (flag
+//                             cleared, object or an ancestor deactivated) and at destruction;
+//   onEnable()                synchronously on the way back;
+//   update(), lateUpdate(), fixedUpdate(), onCollisionEnter(), onTriggerEnter(),
+//   onApplicationPause(), onDestroy() — see Engine.h for the frame order.
+// No hook runs on a disabled, inactive or destroyed behaviour.
+//
+// Timed routines (Routine.h) belong to the behaviour that starts them and stop when its
+// object is deactivated or destroyed, but not when the behaviour is merely disabled.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    ~Component() override;
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+protected:
+    Component() = default;
+    // Engine-internal notifications (physics and renderers use them; game code does not).
+    // Called when the component becomes live in the scene (active and enabled) or stops.
+    virtual void engineActivate() {}
+    virtual void engineDeactivate() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool engineLive_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const;
+
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onApplicationPause(bool paused) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool hookEnabled_ = false;  // onEnable has run without a matching onDisable
+};
+
+}  // namespace engine

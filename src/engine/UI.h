@@ -1,0 +1,100 @@
+// The UI model: a canvas of anchored rectangles at the 1080×1920 reference size.
+//
+// A UI element's rectangle is placed inside its parent element's rectangle (or the canvas):
+// anchors are fractions of the parent (0..1, origin bottom-left), `anchoredPosition` is the
+// offset of the pivot from the anchor point, `size` the size when both anchors coincide (it
+// is added to the anchor span otherwise). The platform scales the canvas to the window,
+// keeping the reference aspect by matching the width or height, whichever fits.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // origin bottom-left
+    bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+// A picture: made in code (RGBA8, row 0 at the top) or a named built-in shape.
+struct Picture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class UIElement : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 size{100, 100};
+    // The rectangle in reference-canvas units (1080×1920 scaled to `canvas`).
+    Rect rectIn(const Rect& canvas) const;
+};
+
+class Canvas : public Behaviour {
+public:
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
+    int sortOrder = 0;
+    // The canvas rectangle for a screen of w×h pixels: the reference size scaled uniformly to
+    // fit inside, centred.
+    static Rect fit(float screenW, float screenH);
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class UIImage : public UIElement {
+public:
+    Color color = Color::white();
+    std::shared_ptr<const Picture> sprite;  // none: a filled (rounded) rectangle
+    float cornerRadius = 0;
+    bool filled = false;  // draw only `fillAmount` of it
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float f);  // kept in [0, 1]
+
+private:
+    float fillAmount_ = 1;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UIText : public UIElement {
+public:
+    const std::string& text() const { return text_; }
+    void setText(const std::string& t);  // traced
+    Color color = Color::white();
+    float fontSize = 64;  // reference-canvas units
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    bool outline = false;
+
+private:
+    std::string text_;
+};
+
+class Button : public UIElement {
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    // Called by the engine's UI pass when a press ends over the button.
+    void click();
+};
+
+class TextInput : public UIElement {
+public:
+    std::string text;
+    int characterLimit = 16;
+    bool focused = false;
+    std::function<void(const std::string&)> onEndEdit;
+};
+
+}  // namespace engine
