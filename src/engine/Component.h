@@ -52,6 +52,7 @@ private:
     friend class Scene;
     GameObject* gameObject_ = nullptr;
     bool engineLive_ = false;
+    bool pendingAwake_ = false;  // built inside a batch; woken when the batch ends
 };
 
 class Behaviour : public Component {

@@ -65,7 +65,7 @@ public:
     bool paused() const { return paused_; }
 
     // Hooks the platform or a test runs at fixed points of the frame.
-    std::function<void()> afterInputSample;  // e.g. the autoplay bot, the UI pass
+    std::function<void()> beforeInputSample;  // e.g. the autoplay bot feeding Input
     std::function<void()> animationStep;     // step 5
 
     void requestLoad(const std::string& name) { pendingLoad_ = name; }

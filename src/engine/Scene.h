@@ -78,12 +78,11 @@ public:
     void refreshHierarchy(GameObject& root);  // after an activation change of root
     void refreshComponent(Component& c);      // after an enabled change of c
     void registerRoutine(const std::shared_ptr<RoutineState>& s);
+    void stopRoutinesOf(const Behaviour& b);
 
 private:
     void awaken(Component& c);
     void markDestroying(GameObject& object);
-    void stopRoutinesOf(const Behaviour& b);
-    void stopRoutinesInHierarchy(GameObject& object);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -93,7 +92,6 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     int buildDepth_ = 0;
-    bool compactBehaviours_ = false;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderSettings> renderSettings_;
 };

@@ -33,7 +33,7 @@ public:
     void setLocalPosition(const Vec3& p);
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
-    Vec3 localEulerAngles() const { return eulerAngles(localRotation_); }
+    Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(euler(e)); }
 
     Vec3 position() const;

@@ -1,0 +1,6 @@
+#include "engine/Engine.h"
+
+int main() {
+    engine::Engine eng;
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "engine/Engine.h"
+
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Engine* gEngine = nullptr;
+std::string gActiveSceneName;
+
+std::map<std::string, SceneBuilder>& registry() {
+    static std::map<std::string, SceneBuilder> r;
+    return r;
+}
+}  // namespace
+
+// ---- SceneManager ----
+
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder) { registry()[name] = std::move(builder); }
+
+bool SceneManager::has(const std::string& name) { return registry().count(name) > 0; }
+
+std::vector<std::string> SceneManager::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, builder] : registry()) out.push_back(name);
+    return out;
+}
+
+void SceneManager::loadScene(const std::string& name) {
+    if (!has(name)) {
+        Log::error("cannot load scene \"" + name + "\": no scene of that name; staying in \"" + gActiveSceneName + "\"");
+        return;
+    }
+    Engine::get().requestLoad(name);
+}
+
+std::string SceneManager::activeSceneName() { return gActiveSceneName; }
+
+// ---- Engine ----
+
+Engine::Engine() {
+    assert(!gEngine && "one Engine at a time");
+    gEngine = this;
+    Time::reset();
+    Input::reset();
+    Haptics::clearRecorded();
+    Haptics::setEnabled(false);
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    gEngine = nullptr;
+    gActiveSceneName.clear();
+}
+
+Engine& Engine::get() {
+    assert(gEngine && "no Engine");
+    return *gEngine;
+}
+
+bool Engine::exists() { return gEngine != nullptr; }
+
+void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) {
+    if (Trace::enabled()) Trace::emit("scene", Trace::quote(name));
+    scene_.reset();
+    Time::setTimeScale(Time::timeScale());  // the scale survives a load, as the game expects
+    scene_ = std::make_unique<Scene>(name);
+    gActiveSceneName = name;
+    accumulator_ = 0;
+    if (builder) scene_->build([&] { builder(*scene_); });
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    if (!SceneManager::has(name)) {
+        Log::error("cannot load scene \"" + name + "\": no scene of that name");
+        return false;
+    }
+    replaceScene(name, registry()[name]);
+    return true;
+}
+
+Scene& Engine::loadEmptyScene(const std::string& name) {
+    replaceScene(name, nullptr);
+    return *scene_;
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (scene_) scene_->runApplicationPause(paused);
+}
+
+void Engine::frame(float realDeltaTime) {
+    if (!scene_) return;
+    realDeltaTime = std::max(0.0f, realDeltaTime);
+    Time::unscaledDeltaTime_ = realDeltaTime;
+    Time::unscaledTime_ += realDeltaTime;
+    if (paused_) return;  // a paused game accumulates nothing
+
+    const float dt = std::min(realDeltaTime * Time::timeScale_, Time::kMaxFrameTime);
+    Time::deltaTime_ = dt;
+    Time::time_ += dt;
+    ++Time::frameCount_;
+
+    // 1. input
+    if (beforeInputSample) beforeInputSample();
+    Input::sample();
+
+    // 2. fixed steps
+    accumulator_ += dt;
+    constexpr double step = Time::kFixedDeltaTime;
+    while (accumulator_ + 1e-7 >= step) {
+        accumulator_ -= step;
+        Time::inFixedStep_ = true;
+        Time::deltaTime_ = Time::kFixedDeltaTime;
+        scene_->runFixedStep(Time::kFixedDeltaTime);
+        Time::inFixedStep_ = false;
+        Time::deltaTime_ = dt;
+    }
+
+    // 3. start and update; 4. routines; 5. animation; 6. late update
+    scene_->runStartAndUpdate();
+    scene_->runRoutines();
+    if (animationStep) animationStep();
+    scene_->runLateUpdate();
+
+    // 7. deferred destruction, settings, scene loads
+    scene_->flushDestroyed();
+    if (Settings::dirty()) Settings::save();
+    if (!pendingLoad_.empty()) {
+        const std::string name = pendingLoad_;
+        pendingLoad_.clear();
+        if (SceneManager::has(name)) replaceScene(name, registry()[name]);
+    }
+}
+
+void Engine::frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) frame(dt);
+}
+
+bool Engine::runUntil(const std::function<bool()>& done, float maxSeconds, float dt) {
+    const double end = Time::timeAsDouble() + maxSeconds;
+    while (!done()) {
+        if (Time::timeAsDouble() >= end) return false;
+        frame(dt);
+    }
+    return true;
+}
+
+}  // namespace engine
