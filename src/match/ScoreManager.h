@@ -106,10 +106,9 @@ public:
 
 private:
     void GameOver();
-    int TakeBonus(bool& bonusFlag) const;
     bool IsRanked(const engine::GameObject* kicker) const;
-    void Rank(engine::GameObject* kicker);
-    void RankOthers(engine::GameObject* ahead, engine::GameObject* behind);
+    void AddToRanking(engine::GameObject* kicker);
+    void AddToRanking(engine::GameObject* ahead, engine::GameObject* behind);
     void AdvancePlayerRounds();
     void AdvanceOpponentRounds(std::int32_t score, std::int32_t& level, std::int32_t& goals, int opponent);
     void ShowRoundText();
