@@ -4,7 +4,11 @@
 // to a temporary file in the same folder, fsynced and renamed over the old one, and the folder
 // is fsynced, so a crash keeps either the old or the new file. The previous good file is kept
 // as "<file>.bak". A missing, empty, truncated or garbage file falls back to the backup, else
-// to defaults, with one warning line; the bad file is kept as "<file>.bad" for inspection.
+// to defaults, with one warning line; the bad file is kept as "<file>.bad" for inspection
+// (or "<file>.bad.1", ... when an older one is already there: evidence is never overwritten).
+// Strings are any bytes: valid UTF-8 is stored as a JSON string, anything else as its hex.
+// Floats that JSON cannot hold (inf, nan) are stored by name. A getter of the wrong type
+// returns its fallback. Every change is traced as a "setting" event.
 #pragma once
 
 #include <map>
@@ -34,7 +38,8 @@ public:
     static void deleteKey(const std::string& key);
     static void deleteAll();
 
-    // Writes now if anything changed; false (with a warning) when the write failed.
+    // Writes now if anything changed; false (with a warning) when the write failed, in which
+    // case the old file is kept and the settings stay dirty, so the next save tries again.
     static bool save();
     static bool dirty() { return dirty_; }
 
@@ -43,6 +48,8 @@ private:
     static std::map<std::string, Value> values_;
     static std::string path_;
     static bool dirty_;
+    static std::optional<std::string> onDisk_;  // the bytes of the good file at path_, if any
+    static bool failing_;                       // the last save failed (warn once per streak)
 };
 
 }  // namespace engine

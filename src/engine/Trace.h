@@ -1,6 +1,10 @@
 // The engine trace: with --trace, one line per observable event on stderr, each starting with
 // the game time. Format and event kinds are documented in docs/trace.md. Game code never
 // writes trace lines itself; the engine writes them where the events happen.
+//
+// A line is "<game time, 3 decimals> <event> <detail>", e.g. `2.017 active "PlayPanel" true`.
+// Names and texts are quoted with quote(); numbers are written with number(). The typed helpers
+// below build each event's detail, so every emitter writes the same shape.
 #pragma once
 
 #include <functional>
@@ -13,10 +17,25 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, scene, setting,
-    // timescale); `detail` the rest of the line.
+    // timescale); `detail` the rest of the line. Nothing happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
+    // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
     static void setSink(std::function<void(const std::string&)> sink);  // tests
-    static std::string quote(const std::string& s);  // "..." with \" \\ \n escapes
+    static std::string quote(const std::string& s);  // "..." with \" \\ \n \r \t \xNN escapes
+    static std::string number(double v);  // printf "%g": 0.8, 1, 1e+06, inf, nan
+    static const char* flag(bool on) { return on ? "true" : "false"; }
+
+    // One helper per event kind (see docs/trace.md).
+    static void clone(const std::string& objectName);
+    static void destroy(const std::string& objectName);
+    static void text(const std::string& objectName, const std::string& newText);
+    static void active(const std::string& objectName, bool on);
+    static void audio(const std::string& source, const std::string& clip, float volume,
+                      bool oneShot, bool muted);
+    static void haptic(const std::string& strength);
+    static void scene(const std::string& name);
+    static void setting(const std::string& key, const std::string& formattedValue);
+    static void timescale(float scale);
 
 private:
     static bool enabled_;
