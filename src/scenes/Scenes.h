@@ -1,0 +1,9 @@
+// The registry of the game's scenes.
+//
+// Every scene is a builder that fills a fresh, empty engine::Scene with its objects,
+// components and field values. registerScenes() hands each builder to the engine's scene
+// registry under its name: "2" is the match, "Demo" a tiny physics and routine showcase used
+// to smoke-test the engine headless. Call it once at start-up, before the first scene load.
+#pragma once
+
+void registerScenes();
