@@ -1,0 +1,122 @@
+#include "shot/ForceToBall.h"
+
+#include "engine/Audio.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "match/GameManager.h"
+#include "match/ScoreManager.h"
+#include "shot/DontGoThroughThings.h"
+#include "shot/ParabolaController_Demo.h"
+#include "shot/SmoothFollow.h"
+
+using engine::ForceMode;
+
+namespace {
+
+constexpr float kHandOverImpulse = 10;
+constexpr float kHandOverDrag = 2;
+constexpr float kKeeperBounceImpulse = -15;
+constexpr float kKeeperBounceDrag = 1;
+
+template <class T>
+void DestroyComponentOf(engine::GameObject& go) {
+    if (T* c = go.getComponent<T>()) engine::destroy(c);
+}
+
+}  // namespace
+
+void ForceToBall::start() {
+    _parabola = getComponent<ParabolaController_Demo>();
+    _rbody = getComponent<engine::Rigidbody>();
+    istouch = false;
+    isGoal = false;
+}
+
+void ForceToBall::update() {
+    if (IsFevarBarFull && _effect) _effect->transform().setPosition(transform().position());
+}
+
+void ForceToBall::BallForce() {
+    istouch = true;
+    if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
+    if (_rbody) {
+        // The world forward taken as a vector of the ball's own frame, as the kick always was.
+        _rbody->addRelativeForce(transform().forward() * kHandOverImpulse, ForceMode::Impulse);
+        _rbody->drag = kHandOverDrag;
+        _rbody->angularDrag = kHandOverDrag;
+        _rbody->setUseGravity(true);
+    }
+    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && sm->isSlowMotion) {
+        if (sm->_mainCam)
+            if (auto* follow = sm->_mainCam->getComponent<SmoothFollow>()) follow->setEnabled(false);
+        sm->isSlowMotion = false;
+    }
+    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+}
+
+void ForceToBall::BallForceWhenhitPlayer() {
+    istouch = true;
+    isGoal = true;
+    if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
+    if (_rbody) {
+        _rbody->setUseGravity(true);
+        _rbody->addRelativeForce(transform().forward() * kKeeperBounceImpulse, ForceMode::Impulse);
+        _rbody->drag = kKeeperBounceDrag;
+    }
+    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+}
+
+void ForceToBall::ProcessBall() {
+    if (_rbody) _rbody->setUseGravity(true);
+    if (_parabola) _parabola->setEnabled(false);
+}
+
+void ForceToBall::onCollisionEnter(const engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    // "Target" (a walking obstacle figure) and "PyramindPerson" (a pyramid figure) knock the
+    // figure over here once those figures are in the game; until then they are plain contacts.
+    if (other->compareTag("Target") || other->compareTag("PyramindPerson")) return;
+    if (other->compareTag("DrawSurface") && isGoal) Freeze();
+}
+
+void ForceToBall::Freeze() {
+    engine::GameObject& ball = gameObject();
+    if (IsFevarBarFull) engine::destroy(_effect);
+    engine::destroy(_parabola);
+    DestroyComponentOf<engine::ParticleCollider>(ball);
+    DestroyComponentOf<engine::ParticleRigidbody>(ball);
+    DestroyComponentOf<DontGoThroughThings>(ball);
+    engine::destroy(_rbody);
+    DestroyComponentOf<engine::SphereCollider>(ball);
+    DestroyComponentOf<engine::TrailRenderer>(ball);
+    ball.isStatic = true;
+    DestroyComponentOf<engine::AudioSource>(ball);
+    engine::destroy(this);
+}
+
+void ForceToBall::FeverBarUpdate() {
+    if (!IsFevarBarFull) {
+        engine::destroy(_effect);
+        return;
+    }
+    if (!_effect) return;
+    _effect->setActive(true);
+    _effect->transform().setParent(nullptr, true);
+}
+
+void ForceToBall::IsGoal() {
+    const ScoreManager* sm = ScoreManager::_instance.get();
+    const bool bonus = sm && sm->isRagDollTouch;
+    if (_ScorePreab) {
+        engine::GameObject* score = engine::instantiate(_ScorePreab, transform().position(), transform().rotation());
+        engine::Transform& scoreTransform = score->transform();
+        if (scoreTransform.childCount() > 0)
+            if (auto* text = scoreTransform.child(0)->gameObject().getComponent<engine::TextMesh>()) {
+                text->color = engine::Color::white();
+                text->setText(bonus ? "+2" : "+1");
+            }
+    }
+    if (GameManager* gm = GameManager::_instance.get()) gm->SetParticalOn(bonus);
+}

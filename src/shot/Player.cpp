@@ -1,0 +1,24 @@
+#include "shot/Player.h"
+
+#include "engine/Physics.h"
+#include "goal/GoalKeeper.h"
+#include "match/ScoreManager.h"
+#include "shot/ParabolaController_Demo.h"
+#include "shot/PathCreator.h"
+
+namespace {
+constexpr float kLastRoundBallRadius = 0.45f;
+}
+
+void Player::onEnable() {
+    KickBall();
+}
+
+void Player::KickBall() {
+    if (!Ball) return;
+    if (auto* body = Ball->getComponent<engine::Rigidbody>()) body->setKinematic(false);
+    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && sm->GameLevel == ScoreManager::kLastRound)
+        if (auto* sphere = Ball->getComponent<engine::SphereCollider>()) sphere->setRadius(kLastRoundBallRadius);
+    if (auto* flight = Ball->getComponent<ParabolaController_Demo>()) flight->setEnabled(true);
+    if (_goalkeeper && _pathcreator) _goalkeeper->SetAnim(_pathcreator->_BallDirection);
+}
