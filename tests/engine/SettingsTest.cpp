@@ -1,0 +1,480 @@
+// Stored settings: typed values round-trip through the file, a damaged file falls back to the
+// backup or to defaults with one warning and a kept copy, a failed save keeps the old file,
+// and a save killed at any moment leaves the old or the new document, never a torn one.
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// What is stored under `key`, with its type: a getter of the wrong type returns its fallback,
+// so two different fallbacks tell the stored type apart.
+std::optional<Settings::Value> stored(const std::string& key) {
+    if (!Settings::hasKey(key)) return std::nullopt;
+    if (Settings::getInt(key, 1) == Settings::getInt(key, 2)) return Settings::getInt(key);
+    const float f1 = Settings::getFloat(key, 1), f2 = Settings::getFloat(key, 2);
+    if (std::bit_cast<uint32_t>(f1) == std::bit_cast<uint32_t>(f2)) return f1;
+    return Settings::getString(key);
+}
+
+// Floats compare bit for bit (so -0 stays -0), any NaN matches any NaN.
+bool sameValue(const Settings::Value& a, const Settings::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return (std::isnan(*fa) && std::isnan(fb)) || std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(fb);
+    }
+    return a == b;
+}
+
+std::string describe(const Settings::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return "int " + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return "float " + Trace::number(*f);
+    return "string " + Trace::quote(std::get<std::string>(v));
+}
+
+struct SettingsFiles : ::testing::Test {
+    std::string dir;
+    std::string file;
+    std::vector<std::string> warnings;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "football-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir + "/settings.json";
+        Log::setSink([this](LogLevel level, const std::string& line) {
+            if (level != LogLevel::Info) warnings.push_back(line);
+        });
+    }
+    void TearDown() override {
+        Log::setSink({});
+        Settings::openInMemory();
+        fs::remove_all(dir);
+    }
+};
+
+struct Entry {
+    std::string key;
+    Settings::Value value;
+};
+
+std::vector<Entry> awkwardEntries() {
+    std::string controls;
+    for (int c = 1; c < 32; ++c) controls += static_cast<char>(c);
+    controls += '\x7f';
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    return {
+        {"int zero", 0},
+        {"int negative", -17},
+        {"int min", INT_MIN},
+        {"int max", INT_MAX},
+        {"float tenth", 0.1f},
+        {"float whole", 3.0f},
+        {"float negative zero", -0.0f},
+        {"float denormal", FLT_TRUE_MIN},
+        {"float max", FLT_MAX},
+        {"float lowest", -FLT_MAX},
+        {"float inf", INFINITY},
+        {"float minus inf", -INFINITY},
+        {"float nan", NAN},
+        {"empty", std::string()},
+        {"quotes", std::string("say \"hi\" and 'bye'")},
+        {"backslashes", std::string("C:\\games\\\\football\\")},
+        {"line breaks", std::string("one\ntwo\r\nthree\ttab")},
+        {"control bytes", controls},
+        {"utf-8", std::string("Gol! ⚽ Ölçü 日本語 🏆")},
+        {"looks like a tag", std::string(R"({"hex":"41"})")},
+        {"embedded nul", std::string("a\0b", 3)},
+        {"invalid: stray bytes", std::string("\xff\xfe")},
+        {"invalid: bad continuation", std::string("\xc3\x28")},
+        {"invalid: cut short", std::string("ok \xe2\x82")},
+        {"invalid: surrogate", std::string("\xed\xa0\x80")},
+        {"invalid: overlong", std::string("\xc0\xaf")},
+        {"invalid: beyond U+10FFFF", std::string("\xf4\x90\x80\x80")},
+        {"invalid: lone continuation", std::string("\x80")},
+        {"invalid: latin-1", std::string("caf\xe9")},
+        {"invalid: every byte", everyByte},
+        {"naïve key ⚽", 7},
+        {"", std::string("empty key")},
+    };
+}
+
+TEST_F(SettingsFiles, EveryValueComesBackWithItsType) {
+    Settings::open(file);
+    const std::vector<Entry> entries = awkwardEntries();
+    for (const Entry& e : entries) {
+        if (const int* i = std::get_if<int>(&e.value)) Settings::setInt(e.key, *i);
+        else if (const float* f = std::get_if<float>(&e.value)) Settings::setFloat(e.key, *f);
+        else Settings::setString(e.key, std::get<std::string>(e.value));
+    }
+    ASSERT_TRUE(Settings::dirty());
+    ASSERT_TRUE(Settings::save());
+    EXPECT_FALSE(Settings::dirty());
+
+    Settings::openInMemory();
+    Settings::open(file);
+    for (const Entry& e : entries) {
+        const auto got = stored(e.key);
+        ASSERT_TRUE(got) << Trace::quote(e.key) << " is missing";
+        EXPECT_TRUE(sameValue(*got, e.value))
+            << Trace::quote(e.key) << ": stored " << describe(e.value) << ", loaded " << describe(*got);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+    // The file stays a plain, readable JSON document.
+    const auto doc = nlohmann::json::parse(*readFile(file));
+    EXPECT_TRUE(doc["int max"].is_number_integer());
+    EXPECT_TRUE(doc["float whole"].is_number_float());
+    EXPECT_EQ(doc["utf-8"], "Gol! ⚽ Ölçü 日本語 🏆");
+}
+
+TEST_F(SettingsFiles, AKeyThatIsNotTextIsRefusedWithAWarning) {
+    Settings::open(file);
+    Settings::setInt("bad\xff key", 1);
+    EXPECT_FALSE(Settings::hasKey("bad\xff key"));
+    EXPECT_FALSE(Settings::dirty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SettingsFiles, GettersOfTheWrongTypeReturnTheirFallback) {
+    Settings::openInMemory();
+    Settings::setInt("level", 4);
+    Settings::setString("name", "Ann");
+    EXPECT_EQ(Settings::getFloat("level", -1), -1);
+    EXPECT_EQ(Settings::getString("level", "none"), "none");
+    EXPECT_EQ(Settings::getInt("name", -1), -1);
+    EXPECT_EQ(Settings::getInt("missing", 9), 9);
+    Settings::setFloat("level", 4.5f);  // a set replaces the type as well
+    EXPECT_EQ(Settings::getFloat("level"), 4.5f);
+    EXPECT_EQ(Settings::getInt("level", -1), -1);
+}
+
+TEST_F(SettingsFiles, DeletingIsPersistedToo) {
+    Settings::open(file);
+    Settings::setInt("a", 1);
+    Settings::setInt("b", 2);
+    Settings::save();
+    Settings::deleteKey("a");
+    EXPECT_TRUE(Settings::dirty());
+    Settings::save();
+    Settings::open(file);
+    EXPECT_FALSE(Settings::hasKey("a"));
+    EXPECT_EQ(Settings::getInt("b"), 2);
+    Settings::deleteAll();
+    Settings::save();
+    Settings::open(file);
+    EXPECT_FALSE(Settings::hasKey("b"));
+}
+
+enum class Source { Main, Backup, Defaults };
+
+struct DamageCase {
+    const char* name;
+    std::optional<std::string> main, backup;
+    Source expected;
+    size_t warnings;
+    bool mainKeptAsBad, backupKeptAsBad;
+};
+
+const std::string kGood = R"({"CurrentLevel": 3, "PlayerName": "Ann"})";
+const std::string kOlder = R"({"CurrentLevel": 2, "PlayerName": "Bob"})";
+const std::string kTruncated = kGood.substr(0, kGood.size() / 2);
+const std::string kGarbage("\x00\x13\xff not json at all \xfe", 22);
+
+TEST_F(SettingsFiles, DamagedFilesFallBackWithOneWarningAndAKeptCopy) {
+    const DamageCase cases[] = {
+        {"fresh start", std::nullopt, std::nullopt, Source::Defaults, 0, false, false},
+        {"good file", kGood, kOlder, Source::Main, 0, false, false},
+        {"good file, damaged backup", kGood, kGarbage, Source::Main, 0, false, false},
+        {"missing, backup", std::nullopt, kOlder, Source::Backup, 1, false, false},
+        {"missing, damaged backup", std::nullopt, kGarbage, Source::Defaults, 1, false, true},
+        {"empty, backup", "", kOlder, Source::Backup, 1, true, false},
+        {"empty, no backup", "", std::nullopt, Source::Defaults, 1, true, false},
+        {"truncated, backup", kTruncated, kOlder, Source::Backup, 1, true, false},
+        {"truncated, no backup", kTruncated, std::nullopt, Source::Defaults, 1, true, false},
+        {"truncated, damaged backup", kTruncated, kGarbage, Source::Defaults, 1, true, true},
+        {"garbage, backup", kGarbage, kOlder, Source::Backup, 1, true, false},
+        {"garbage, no backup", kGarbage, std::nullopt, Source::Defaults, 1, true, false},
+        {"whitespace only", "  \n", kOlder, Source::Backup, 1, true, false},
+        {"not an object", "[1, 2, 3]", kOlder, Source::Backup, 1, true, false},
+        {"unsupported value", R"({"CurrentLevel": true})", kOlder, Source::Backup, 1, true, false},
+        {"int out of range", R"({"CurrentLevel": 99999999999})", kOlder, Source::Backup, 1, true, false},
+        {"unknown tag", R"({"CurrentLevel": {"bytes": "00"}})", kOlder, Source::Backup, 1, true, false},
+        {"bad hex", R"({"PlayerName": {"hex": "4g"}})", kOlder, Source::Backup, 1, true, false},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string caseDir = dir + "/" + c.name;
+        fs::create_directory(caseDir);
+        const std::string path = caseDir + "/settings.json";
+        if (c.main) writeFile(path, *c.main);
+        if (c.backup) writeFile(path + ".bak", *c.backup);
+
+        warnings.clear();
+        Settings::open(path);
+        EXPECT_EQ(warnings.size(), c.warnings) << (warnings.empty() ? "" : warnings.front());
+
+        const auto check = [&] {
+            switch (c.expected) {
+            case Source::Main:
+                EXPECT_EQ(Settings::getInt("CurrentLevel"), 3);
+                EXPECT_EQ(Settings::getString("PlayerName"), "Ann");
+                break;
+            case Source::Backup:
+                EXPECT_EQ(Settings::getInt("CurrentLevel"), 2);
+                EXPECT_EQ(Settings::getString("PlayerName"), "Bob");
+                break;
+            case Source::Defaults:
+                EXPECT_FALSE(Settings::hasKey("CurrentLevel"));
+                EXPECT_FALSE(Settings::hasKey("PlayerName"));
+                break;
+            }
+        };
+        check();
+        EXPECT_FALSE(Settings::dirty());
+        EXPECT_EQ(readFile(path + ".bad"), c.mainKeptAsBad ? c.main : std::nullopt);
+        EXPECT_EQ(readFile(path + ".bak.bad"), c.backupKeptAsBad ? c.backup : std::nullopt);
+
+        // The recovered state was written back: the next start is clean and the same.
+        warnings.clear();
+        Settings::open(path);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        check();
+    }
+}
+
+TEST_F(SettingsFiles, OlderEvidenceIsNeverOverwritten) {
+    writeFile(file + ".bad", "first evidence");
+    writeFile(file, kGarbage);
+    Settings::open(file);
+    writeFile(file, kTruncated);
+    Settings::open(file);
+    EXPECT_EQ(readFile(file + ".bad"), "first evidence");
+    EXPECT_EQ(readFile(file + ".bad.1"), kGarbage);
+    EXPECT_EQ(readFile(file + ".bad.2"), kTruncated);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings.back().find(".bad.2"), std::string::npos) << warnings.back();
+}
+
+TEST_F(SettingsFiles, ThePreviousGoodFileIsTheBackup) {
+    Settings::open(file);
+    Settings::setInt("CurrentLevel", 1);
+    ASSERT_TRUE(Settings::save());
+    EXPECT_FALSE(readFile(file + ".bak"));
+    Settings::setInt("CurrentLevel", 2);
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(nlohmann::json::parse(*readFile(file + ".bak"))["CurrentLevel"], 1);
+    EXPECT_EQ(nlohmann::json::parse(*readFile(file))["CurrentLevel"], 2);
+
+    writeFile(file, kTruncated);
+    Settings::open(file);
+    EXPECT_EQ(Settings::getInt("CurrentLevel"), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SettingsFiles, AFailedSaveKeepsTheOldFileAndRetries) {
+    Settings::open(file);
+    Settings::setInt("CurrentLevel", 1);
+    ASSERT_TRUE(Settings::save());
+    const auto before = readFile(file);
+
+    fs::create_directory(file + ".tmp");  // the temporary file cannot be created
+    Settings::setInt("CurrentLevel", 2);
+    EXPECT_FALSE(Settings::save());
+    EXPECT_TRUE(Settings::dirty());
+    EXPECT_FALSE(Settings::save());
+    EXPECT_EQ(warnings.size(), 1u) << "a failing save warns once, not every frame";
+    EXPECT_EQ(readFile(file), before);
+
+    fs::remove(file + ".tmp");
+    EXPECT_TRUE(Settings::save());
+    EXPECT_FALSE(Settings::dirty());
+    Settings::open(file);
+    EXPECT_EQ(Settings::getInt("CurrentLevel"), 2);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SettingsFiles, MissingFoldersAreCreatedForTheOwnerOnly) {
+    const std::string nested = dir + "/data/football/settings.json";
+    Settings::open(nested);
+    Settings::setString("PlayerName", "Ann");
+    ASSERT_TRUE(Settings::save());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/data/football").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(nested.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+TEST_F(SettingsFiles, OpenInMemoryNeverTouchesTheDisk) {
+    Settings::openInMemory();
+    Settings::setInt("CurrentLevel", 5);
+    EXPECT_TRUE(Settings::save());
+    EXPECT_FALSE(Settings::dirty());
+    EXPECT_TRUE(Settings::path().empty());
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(SettingsTrace, ChangesAreTracedAndRepeatsAreNot) {
+    std::vector<std::string> lines;
+    Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    Trace::setEnabled(true);
+    Settings::openInMemory();
+    Settings::setInt("TotalLevel", 4);
+    Settings::setInt("TotalLevel", 4);
+    Settings::setFloat("Volume", 0.5f);
+    Settings::setString("PlayerName", "Ann \"A\"");
+    Settings::deleteKey("TotalLevel");
+    Settings::deleteKey("TotalLevel");
+    Trace::setEnabled(false);
+    Trace::setSink({});
+    ASSERT_EQ(lines.size(), 4u);
+    // Lines start with the game time; the rest is the setting.
+    const auto tail = [](const std::string& line) { return line.substr(line.find(' ') + 1); };
+    EXPECT_EQ(tail(lines[0]), "setting \"TotalLevel\" 4");
+    EXPECT_EQ(tail(lines[1]), "setting \"Volume\" 0.5");
+    EXPECT_EQ(tail(lines[2]), "setting \"PlayerName\" \"Ann \\\"A\\\"\"");
+    EXPECT_EQ(tail(lines[3]), "setting \"TotalLevel\" deleted");
+}
+
+// Sets and restores environment variables around one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsPath, FollowsTheXdgDataFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/ann", "/data/xdg/football/settings.json"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/football/settings.json"},
+        {"", "/home/ann", "/home/ann/.local/share/football/settings.json"},
+        {"relative/path", "/home/ann", "/home/ann/.local/share/football/settings.json"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(Settings::defaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+// ---- A save killed at a random moment.
+
+constexpr int kKeys = 300;
+
+std::string valueFor(int version, int key) {
+    std::string s = "v" + std::to_string(version) + " k" + std::to_string(key) + " \"⚽\" \\ ";
+    while (s.size() < 300) s += static_cast<char>('a' + (version + key + static_cast<int>(s.size())) % 26);
+    return s;
+}
+
+void setVersion(int version) {
+    Settings::setInt("version", version);
+    Settings::setFloat("half", version * 0.5f);
+    for (int k = 0; k < kKeys; ++k) Settings::setString("key" + std::to_string(k), valueFor(version, k));
+}
+
+// The loaded document is exactly the one the writer made for its version.
+::testing::AssertionResult isWholeVersion(int version) {
+    if (Settings::getFloat("half", -1) != version * 0.5f) return ::testing::AssertionFailure() << "half";
+    for (int k = 0; k < kKeys; ++k) {
+        if (Settings::getString("key" + std::to_string(k)) != valueFor(version, k))
+            return ::testing::AssertionFailure() << "version " << version << ", key " << k << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SettingsFiles, AKilledSaveLeavesTheOldOrTheNewFile) {
+    Settings::open(file);
+    setVersion(0);
+    ASSERT_TRUE(Settings::save());
+
+    Random::seed(2024);
+    int lastVersion = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Settings::open(file);
+            for (int v = Settings::getInt("version") + 1;; ++v) {
+                setVersion(v);
+                Settings::save();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(Random::range(0, 25000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        warnings.clear();
+        Settings::open(file);
+        ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
+        const int version = Settings::getInt("version", -1);
+        ASSERT_GE(version, lastVersion) << "round " << round << ": a finished save was lost";
+        ASSERT_TRUE(isWholeVersion(version)) << "round " << round;
+        if (version > 0) {
+            const auto backup = nlohmann::json::parse(readFile(file + ".bak").value_or(""), nullptr, false);
+            ASSERT_FALSE(backup.is_discarded()) << "round " << round << ": torn backup";
+            ASSERT_LE(backup["version"].get<int>(), version);
+        }
+        lastVersion = version;
+    }
+    EXPECT_GT(lastVersion, 20) << "the writer hardly ever finished a save; the test proves little";
+}
+
+}  // namespace
