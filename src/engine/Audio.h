@@ -4,7 +4,10 @@
 // playing); `playOneShot(clip)` adds a voice that overlaps the others and does not replace the
 // clip. Volume and mute act on every voice of the source. The platform mixes the live
 // sources' voices; in headless runs the voices still advance in game time, so `isPlaying()`
-// means the same everywhere.
+// means the same everywhere. A source plays only while it is active and enabled; disabling it
+// stops its voices. Muted voices go on advancing in silence.
+// play() and playOneShot() are traced: source, clip, voice volume, "play"/"oneshot",
+// "muted"/"unmuted".
 #pragma once
 
 #include "engine/Component.h"
@@ -50,10 +53,18 @@ public:
     // Adds this source's voices into `out` (mono, `frames` samples at `rate`) and advances them.
     void mixInto(float* out, int frames, int rate);
 
+    // Headless runs advance the voices in update(); the window's audio device mixes them
+    // instead (and so advances them) once it has set this.
+    static void setMixedByDevice(bool on) { mixedByDevice_ = on; }
+    static bool mixedByDevice() { return mixedByDevice_; }
+
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 
 private:
+    void trace(const AudioClip& c, float voiceVolume, bool oneShot) const;
+    static inline bool mixedByDevice_ = false;
     float volume_ = 1;
     bool mute_ = false;
     std::vector<Voice> voices_;

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+// The shapes and sizes of the primitives are listed in Meshes.h (cube 1×1×1, sphere 1 across,
+// cylinder and capsule 1 across and 2 high, plane 10×10 facing up, quad 1×1 facing -z, ...).
 enum class PrimitiveMesh { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad, Cone, Torus };
 
 // Surface looks the renderer knows; `Ball` is the panelled football pattern, `Stripes` the
@@ -28,6 +30,7 @@ struct Material {
     float emission = 0;  // 0..1, adds the colour on top of the lit result
 };
 
+// A generated mesh; Meshes.h has builders. Generated meshes are drawn from both sides.
 struct MeshData {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
@@ -46,7 +49,12 @@ public:
 };
 
 // A humanoid figure drawn from bone objects (Animation.h builds the skeletons); the figure's
-// look lives here, its pose in the bones.
+// look lives here, its pose in the bones. Every bone whose parent is also in `bones` gives a
+// rounded limb from the parent to it; the part a limb shows is read from the parent bone's
+// name (case does not matter): "hips"/"spine"/"chest" the shirt, "upperarm" the sleeve,
+// "lowerarm"/"forearm" skin, "upperleg"/"thigh" the shorts, "lowerleg"/"calf"/"shin" the sock,
+// "foot" the boot; a "head" bone gets a head with hair, a "hand" bone a fist (gloved when
+// `hasGloves`). A figure with no bones is drawn standing at its object.
 class FigureRenderer : public Behaviour {
 public:
     Color shirt = Color::hex(0x2e6fd8);
@@ -90,7 +98,9 @@ private:
 };
 
 // A simple CPU particle effect. It bursts and emits while its object is active (playing from
-// activation on), simulated in game time.
+// activation on), simulated in game time: `burst` at once, then `rate` per second for
+// `duration` seconds (for ever when `loop`). It draws from its own random generator, never
+// the game's.
 class ParticleSystem : public Behaviour {
 public:
     int burst = 30;             // particles emitted at once when it starts playing
@@ -103,6 +113,7 @@ public:
     Color color = Color::white();
     Color color2 = Color::white();  // particles pick between the two colours
     bool loop = false;
+    float duration = 1;         // seconds of emission at `rate` when not looping
     struct Particle { Vec3 position; Vec3 velocity; float age; float life; Color color; float size; };
     const std::vector<Particle>& particles() const { return particles_; }
     void play();
@@ -117,6 +128,8 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     float emitDebt_ = 0;
+    float elapsed_ = 0;
+    uint32_t seed_ = 0;
 };
 
 // Text shown in the world (names over the kickers, the rising "+1").

@@ -5,6 +5,9 @@
 // offset of the pivot from the anchor point, `size` the size when both anchors coincide (it
 // is added to the anchor span otherwise). The platform scales the canvas to the window,
 // keeping the reference aspect by matching the width or height, whichever fits.
+// Each element places itself by its own fields inside the rectangle of the nearest ancestor
+// object that has a UI element (its first one), or inside the canvas. Elements draw in
+// hierarchy order (parents before children, siblings in order), canvases by `sortOrder`.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +41,8 @@ public:
     Vec2 size{100, 100};
     // The rectangle in reference-canvas units (1080×1920 scaled to `canvas`).
     Rect rectIn(const Rect& canvas) const;
+    // The rectangle inside `parent`, with reference units scaled by `scale` (canvas px/unit).
+    Rect rectIn(const Rect& parent, float scale) const;
 };
 
 class Canvas : public Behaviour {
@@ -89,6 +95,8 @@ public:
     void click();
 };
 
+// The platform draws the text inside the rectangle (put an image behind it for the box); a
+// click focuses it, and typing edits `text` until Return, which calls `onEndEdit`.
 class TextInput : public UIElement {
 public:
     std::string text;
@@ -96,5 +104,24 @@ public:
     bool focused = false;
     std::function<void(const std::string&)> onEndEdit;
 };
+
+class Scene;
+
+// Layout and pointer handling of the whole UI, shared by the platform and headless tests.
+namespace UI {
+
+struct Placed {
+    UIElement* element;
+    Rect rect;  // screen pixels, origin bottom-left
+};
+// Every live element of the scene's live canvases with its screen rectangle, in draw order.
+std::vector<Placed> layout(const Scene& scene, float screenW, float screenH);
+// A screen point (pixels, origin bottom-left) in reference-canvas units (0..1080, 0..1920).
+Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH);
+// A press that ended at `screenPx`: clicks the topmost interactable button under it, or
+// focuses the text input under it (unfocusing the others). True when something took it.
+bool dispatchClick(Scene& scene, const Vec2& screenPx);
+
+}  // namespace UI
 
 }  // namespace engine

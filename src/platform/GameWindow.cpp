@@ -1,0 +1,240 @@
+#include "platform/GameWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "platform/FontLocator.h"
+#include "platform/RumbleOutput.h"
+#include "platform/Screenshot.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+constexpr float kCountedFrameTime = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.25f;
+constexpr int kMaxGlErrorLines = 8;
+constexpr const char* kMenuScene = "Menu";
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+GameWindow::GameWindow(engine::Engine& eng, const WindowOptions& options)
+    : eng_(eng), options_(options), counted_(options.frames >= 0) {}
+
+GameWindow::~GameWindow() {
+    rumble_.reset();
+    scene_.reset();
+    ui_.reset();
+    text_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    if (!createContext(error)) return false;
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    text_ = std::make_unique<TextCache>();
+    std::string why;
+    if (!scene_->init(why) || !ui_->init(why)) {
+        error = "the renderer's shaders do not build: " + why;
+        return false;
+    }
+    SDL_StopTextInput();
+    openText();
+    openAudio();
+    rumble_ = std::make_unique<RumbleOutput>();
+    updateSizes();
+    return true;
+}
+
+bool GameWindow::createContext(std::string& error) {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    for (const int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow("Football", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                   options_.height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!context_) {
+        error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 core is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ")";
+        return false;
+    }
+    SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (samples > 0) glEnable(GL_MULTISAMPLE);
+    return true;
+}
+
+void GameWindow::openText() {
+    const std::optional<FontFiles> files = FontLocator::find(options_.fontPath);
+    if (!files) {
+        engine::Log::error(options_.fontPath.empty()
+                               ? "no DejaVu Sans font found (install fonts-dejavu-core or pass --font); texts will not show"
+                               : "cannot read the font " + options_.fontPath + "; texts will not show");
+        return;
+    }
+    std::string why;
+    if (!text_->open(*files, why)) engine::Log::error(why + "; texts will not show");
+}
+
+void GameWindow::openAudio() {
+    std::string why;
+    if (!audio_.open(why)) engine::Log::warning("no audio device (" + why + "); the game goes on silent");
+}
+
+void GameWindow::updateSizes() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    input_.setMap(PointerMap{ww, wh, drawableW_, drawableH_});
+    engine::Screen::setSize(drawableW_, drawableH_);
+}
+
+void GameWindow::pumpEvents(WindowRequests& requests) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) rumble_->controllerAdded(e.cdevice.which);
+        input_.handle(e, eng_.scene(), requests);
+    }
+}
+
+void GameWindow::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    eng_.setPaused(paused);
+    audio_.setPaused(paused);
+    if (paused) engine::Settings::save();
+}
+
+void GameWindow::apply(const WindowRequests& r, bool& running) {
+    if (r.quit) running = false;
+    if (r.toggleFullscreen) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (r.leaveMatch) {
+        if (engine::SceneManager::has(kMenuScene) && engine::SceneManager::activeSceneName() != kMenuScene)
+            engine::SceneManager::loadScene(kMenuScene);
+        else
+            running = false;
+    }
+    // A counted run is reproducible: the window manager's focus games do not stop it.
+    if (!counted_ && r.pause && !r.resume) setPaused(true);
+    if (!counted_ && r.resume) setPaused(false);
+}
+
+double GameWindow::renderFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    scene_->render(eng_.scene(), drawableW_, drawableH_, *text_);
+    ui_->render(eng_.scene(), drawableW_, drawableH_, *text_);
+    text_->endFrame();
+    return msSince(start);
+}
+
+bool GameWindow::checkGlErrors() {
+    bool clean = true;
+    for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
+        clean = false;
+        if (glErrorsLogged_++ < kMaxGlErrorLines) {
+            char line[64];
+            std::snprintf(line, sizeof line, "GL error 0x%04x", static_cast<unsigned>(err));
+            engine::Log::error(line);
+        }
+    }
+    return clean;
+}
+
+int GameWindow::run() {
+    int rc = 0;
+    bool running = true;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; running && (!counted_ || frame < options_.frames); ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
+        updateSizes();
+        WindowRequests requests;
+        pumpEvents(requests);
+        const bool wasPaused = paused_;
+        apply(requests, running);
+        if (wasPaused && !paused_) last = std::chrono::steady_clock::now();
+        if (!running) break;
+        input_.syncTextInput(eng_.scene());
+
+        FrameTiming timing;
+        if (paused_) {
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            const float measured = std::chrono::duration<float>(now - last).count();
+            last = now;
+            const float dt = counted_ ? kCountedFrameTime : std::clamp(measured, 0.0f, kLongestFrame);
+            if (options_.beforeFrame) options_.beforeFrame();
+            const auto engineStart = std::chrono::steady_clock::now();
+            eng_.frame(dt);
+            timing.engineMs = msSince(engineStart);
+            audio_.pump(eng_.scene());
+        }
+        const auto renderStart = std::chrono::steady_clock::now();
+        renderFrame();
+        checkGlErrors();
+        const bool lastFrame = counted_ && frame + 1 == options_.frames;
+        if (lastFrame && !options_.screenshotPath.empty()) {
+            std::string why;
+            glReadBuffer(GL_BACK);
+            if (!Screenshot::write(options_.screenshotPath, drawableW_, drawableH_, why)) {
+                engine::Log::error(why);
+                rc = 1;
+            }
+        }
+        SDL_GL_SwapWindow(window_);
+        timing.renderMs = msSince(renderStart);
+        timing.totalMs = msSince(frameStart);
+        timing.cpuMs = processCpuMs() - cpuStart;
+        if (options_.timings) options_.timings->push_back(timing);
+    }
+    return rc;
+}
+
+}  // namespace platform

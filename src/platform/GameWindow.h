@@ -1,0 +1,62 @@
+// The window session behind runWindow(): the SDL window and its GL context, the renderers,
+// text, audio and rumble outputs, and the frame loop that drives the engine (see Platform.h
+// for the rules it keeps).
+#pragma once
+
+#include "platform/AudioOutput.h"
+#include "platform/InputRouter.h"
+#include "platform/Platform.h"
+#include "platform/SceneRenderer.h"
+#include "platform/TextCache.h"
+#include "platform/UiRenderer.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace platform {
+
+class RumbleOutput;
+
+class GameWindow {
+public:
+    GameWindow(engine::Engine& eng, const WindowOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // False (with one line in `error`) when the window or an OpenGL 3.3 context cannot be had.
+    bool open(std::string& error);
+    int run();
+
+private:
+    bool createContext(std::string& error);
+    void openText();
+    void openAudio();
+    void updateSizes();
+    void pumpEvents(WindowRequests& requests);
+    void apply(const WindowRequests& requests, bool& running);
+    void setPaused(bool paused);
+    double renderFrame();
+    bool checkGlErrors();
+
+    engine::Engine& eng_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    // Made once the context exists and freed before it goes.
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<TextCache> text_;
+    AudioOutput audio_;
+    std::unique_ptr<RumbleOutput> rumble_;
+    InputRouter input_;
+    int drawableW_ = 0, drawableH_ = 0;
+    bool paused_ = false;
+    bool counted_ = false;
+    int glErrorsLogged_ = 0;
+};
+
+}  // namespace platform

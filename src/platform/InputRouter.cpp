@@ -1,0 +1,141 @@
+#include "platform/InputRouter.h"
+
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+engine::TextInput* focusedInput(const engine::Scene& scene) {
+    for (engine::TextInput* in : scene.liveComponents<engine::TextInput>())
+        if (in->focused) return in;
+    return nullptr;
+}
+
+size_t codepoints(const std::string& s) {
+    size_t n = 0;
+    for (const unsigned char c : s) n += (c & 0xc0) != 0x80;
+    return n;
+}
+
+void dropLastCodepoint(std::string& s) {
+    while (!s.empty()) {
+        const unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xc0) != 0x80) break;
+    }
+}
+
+bool gameKey(SDL_Keycode k, engine::Key& out) {
+    switch (k) {
+        case SDLK_SPACE: out = engine::Key::Space; return true;
+        case SDLK_ESCAPE: out = engine::Key::Escape; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = engine::Key::Return; return true;
+        case SDLK_BACKSPACE: out = engine::Key::Backspace; return true;
+        case SDLK_F11: out = engine::Key::F11; return true;
+        case SDLK_LEFT: out = engine::Key::Left; return true;
+        case SDLK_RIGHT: out = engine::Key::Right; return true;
+        case SDLK_UP: out = engine::Key::Up; return true;
+        case SDLK_DOWN: out = engine::Key::Down; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void InputRouter::press(const engine::Vec2& at, bool down, engine::Scene& scene) {
+    engine::Input::setPointer(at);
+    engine::Input::pushButton("Fire1", down);
+    if (!down) engine::UI::dispatchClick(scene, at);
+}
+
+void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowRequests& requests) {
+    engine::TextInput* editing = down ? focusedInput(scene) : nullptr;
+    if (editing && keycode == SDLK_BACKSPACE) dropLastCodepoint(editing->text);
+    if (editing && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) {
+        editing->focused = false;
+        if (editing->onEndEdit) editing->onEndEdit(editing->text);
+    }
+    if (down && keycode == SDLK_ESCAPE) requests.leaveMatch = true;
+    if (down && keycode == SDLK_F11) requests.toggleFullscreen = true;
+    engine::Key k;
+    if (gameKey(keycode, k)) engine::Input::pushKey(k, down);
+}
+
+void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequests& requests) {
+    switch (e.type) {
+        case SDL_QUIT: requests.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: requests.pause = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: requests.resume = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                requests.pause = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                requests.resume = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                engine::Input::setPointer(map_.fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == mouseDown_) break;
+            mouseDown_ = down;
+            press(map_.fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), down, scene);
+            break;
+        }
+        case SDL_FINGERDOWN:
+            if (finger_ < 0 && !mouseDown_) {
+                finger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                press(map_.fromFinger(e.tfinger.x, e.tfinger.y), true, scene);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<int64_t>(e.tfinger.fingerId) == finger_)
+                engine::Input::setPointer(map_.fromFinger(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<int64_t>(e.tfinger.fingerId) == finger_) {
+                finger_ = -1;
+                press(map_.fromFinger(e.tfinger.x, e.tfinger.y), false, scene);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                key(e.key.keysym.sym, true, scene, requests);
+            else if (engine::TextInput* in = focusedInput(scene); in && e.key.keysym.sym == SDLK_BACKSPACE)
+                dropLastCodepoint(in->text);
+            break;
+        case SDL_KEYUP: key(e.key.keysym.sym, false, scene, requests); break;
+        case SDL_TEXTINPUT:
+            if (engine::TextInput* in = focusedInput(scene)) {
+                const std::string typed = e.text.text;
+                if (codepoints(in->text) + codepoints(typed) <= static_cast<size_t>(in->characterLimit) ||
+                    in->characterLimit <= 0)
+                    in->text += typed;
+            }
+            break;
+        default: break;
+    }
+}
+
+void InputRouter::syncTextInput(const engine::Scene& scene) {
+    const engine::TextInput* in = focusedInput(scene);
+    if (in && !textInputOn_) {
+        SDL_StartTextInput();
+        textInputOn_ = true;
+    } else if (!in && textInputOn_) {
+        SDL_StopTextInput();
+        textInputOn_ = false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/Platform.h"
+
+#include "engine/Log.h"
+#include "platform/GameWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without these SDL might reach for the console's DRM device, which is no place for a game window.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+#endif
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int runWindow(engine::Engine& eng, const WindowOptions& options) {
+    GameWindow window(eng, options);
+    std::string error;
+    if (!window.open(error)) {
+        engine::Log::error(error);
+        return 1;
+    }
+    return window.run();
+}
+
+}  // namespace platform

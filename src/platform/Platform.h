@@ -1,0 +1,48 @@
+// The desktop platform: an SDL2 window with an OpenGL 3.3 core context, the renderer of the
+// engine's models, text through SDL_ttf, sound through the SDL audio device and pointer input.
+//
+// runWindow() owns the frame loop: it feeds SDL events to engine::Input (mouse and the first
+// finger are "Fire1" and the pointer, in drawable pixels with the origin bottom-left), runs
+// eng.frame() with the measured real frame time, mixes the live audio sources, renders and
+// presents. Losing focus or going to the background pauses the engine and saves the settings;
+// coming back resumes with a fresh frame clock. Esc leaves for the "Menu" scene when there is
+// one (and it is not the current one), else quits; F11 toggles fullscreen.
+// A counted run (frames >= 0) is a reproducible run: it steps a fixed 1/60 s per frame, does not
+// pause on focus changes, and writes the screenshot (if asked) of its last frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+// Timing of one rendered frame, in milliseconds.
+struct FrameTiming {
+    double engineMs = 0;  // eng.frame(): input, physics, behaviours
+    double renderMs = 0;  // building and submitting the draws, and presenting
+    double totalMs = 0;   // the whole frame, events and audio included
+    double cpuMs = 0;     // CPU time of the whole process (rasteriser threads included)
+};
+
+struct WindowOptions {
+    int width = 540, height = 960;  // window size in screen points
+    int frames = -1;                // -1: until the player quits
+    std::string screenshotPath;     // PNG of the last frame of a counted run
+    std::string fontPath;           // overrides the font lookup
+    std::function<void()> beforeFrame;       // called before each eng.frame()
+    std::vector<FrameTiming>* timings = nullptr;  // filled per frame when set (benchmarks)
+};
+
+// True when SDL can open its video subsystem (a display is reachable).
+bool displayAvailable();
+
+// Runs the window until quit or `frames` frames; returns the process exit code. Without
+// OpenGL 3.3 it logs one line and returns 1.
+int runWindow(engine::Engine& eng, const WindowOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Text drawn through SDL_ttf: each distinct (string, pixel size, face, outline, wrap, align)
+// becomes one white-on-transparent texture (an outline is black), which the renderers tint.
+// Textures not used for a few seconds of frames are freed, so changing texts (scores, the
+// countdown) do not pile up.
+#pragma once
+
+#include "engine/UI.h"
+#include "platform/FontLocator.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+struct TextTexture {
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+};
+
+class TextCache {
+public:
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // False (with the reason in `error`) when SDL_ttf or the font cannot be opened; the cache
+    // then hands out no textures and the game runs without text.
+    bool open(const FontFiles& files, std::string& error);
+    bool ready() const { return ready_; }
+
+    // `wrapWidth` 0: break lines only at '\n'. Null for an empty text or when not ready.
+    const TextTexture* get(const std::string& text, int pixelSize, bool bold, bool outline, int wrapWidth,
+                           engine::TextAlign align);
+    void endFrame();
+
+private:
+    using Key = std::tuple<std::string, int, bool, bool, int, int>;
+    TTF_Font* font(int pixelSize, bool bold, int outline);
+    TextTexture render(const std::string& text, int pixelSize, bool bold, bool outline, int wrapWidth,
+                       engine::TextAlign align);
+    FontFiles files_;
+    bool ready_ = false;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::map<Key, TextTexture> textures_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/UiRenderer.h"
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "platform/Shaders.h"
+#include "platform/TextCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace platform {
+
+using engine::Color;
+using engine::Rect;
+
+namespace {
+
+constexpr int kFillNone = 0, kFillHorizontal = 1, kFillVertical = 2, kFillRadial = 3;
+
+int fillMode(const engine::UIImage& image) {
+    if (!image.filled) return kFillNone;
+    switch (image.fillMethod) {
+        case engine::FillMethod::Horizontal: return kFillHorizontal;
+        case engine::FillMethod::Vertical: return kFillVertical;
+        case engine::FillMethod::Radial: return kFillRadial;
+    }
+    return kFillNone;
+}
+
+bool namedCircle(const engine::Picture& p) {
+    std::string n = p.name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return p.rgba.empty() && (n == "circle" || n == "knob");
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+}
+
+bool UiRenderer::init(std::string& error) {
+    if (!program_.build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    const float unit[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::render(const engine::Scene& scene, int width, int height, TextCache& text) {
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("uScreen", engine::Vec2(static_cast<float>(width), static_cast<float>(height)));
+    program_.set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
+    for (const engine::UI::Placed& p : engine::UI::layout(scene, fw, fh)) {
+        if (const auto* image = dynamic_cast<const engine::UIImage*>(p.element))
+            drawImage(*image, p.rect, scale);
+        else if (const auto* t = dynamic_cast<const engine::UIText*>(p.element))
+            drawText(*t, p.rect, scale, text);
+        else if (const auto* in = dynamic_cast<const engine::TextInput*>(p.element))
+            drawInput(*in, p.rect, text);
+    }
+    glBindVertexArray(0);
+    prunePictures();
+}
+
+void UiRenderer::drawRect(const Rect& r, const Color& c, float radius, int mode, float fill, GLuint texture) {
+    program_.set("uRect", engine::Vec4(r.x, r.y, r.w, r.h));
+    program_.set("uColor", engine::Vec4(c.r, c.g, c.b, c.a));
+    program_.set("uRadius", radius);
+    program_.set("uFillMode", mode);
+    program_.set("uFill", fill);
+    program_.set("uTextured", texture ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::drawImage(const engine::UIImage& image, const Rect& r, float scale) {
+    if (image.color.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    float radius = image.cornerRadius * scale;
+    GLuint texture = 0;
+    if (image.sprite) {
+        if (namedCircle(*image.sprite))
+            radius = 0.5f * std::min(r.w, r.h);
+        else
+            texture = pictureTexture(image.sprite);
+    }
+    drawRect(r, image.color, radius, fillMode(image), image.fillAmount(), texture);
+}
+
+void UiRenderer::drawText(const engine::UIText& t, const Rect& r, float scale, TextCache& text) {
+    if (t.color.a <= 0) return;
+    const int px = static_cast<int>(std::lround(t.fontSize * scale));
+    const int wrap = static_cast<int>(std::max(0.0f, r.w));
+    const TextTexture* tex = text.get(t.text(), px, t.bold, t.outline, wrap, t.align);
+    if (!tex) return;
+    Rect at;
+    at.w = static_cast<float>(tex->width);
+    at.h = static_cast<float>(tex->height);
+    switch (t.align) {
+        case engine::TextAlign::Left: at.x = r.x; break;
+        case engine::TextAlign::Right: at.x = r.x + r.w - at.w; break;
+        case engine::TextAlign::Center: at.x = r.x + 0.5f * (r.w - at.w); break;
+    }
+    at.y = r.y + 0.5f * (r.h - at.h);
+    at.x = std::round(at.x);
+    at.y = std::round(at.y);
+    drawRect(at, t.color, 0, kFillNone, 1, tex->texture);
+}
+
+void UiRenderer::drawInput(const engine::TextInput& in, const Rect& r, TextCache& text) {
+    const int px = static_cast<int>(std::lround(0.55f * r.h));
+    const Color ink = Color::hex(0x22303c);
+    const float pad = 0.25f * r.h;
+    float caretX = r.x + pad;
+    if (const TextTexture* tex = text.get(in.text, px, true, false, 0, engine::TextAlign::Left)) {
+        Rect at{std::round(r.x + pad), std::round(r.y + 0.5f * (r.h - static_cast<float>(tex->height))),
+                static_cast<float>(tex->width), static_cast<float>(tex->height)};
+        drawRect(at, ink, 0, kFillNone, 1, tex->texture);
+        caretX = at.x + at.w + 2;
+    }
+    const bool blinkOn = std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.6f;
+    if (in.focused && blinkOn) drawRect(Rect{caretX, r.y + 0.2f * r.h, std::max(2.0f, 0.04f * r.h), 0.6f * r.h}, ink, 0, kFillNone, 1, 0);
+}
+
+GLuint UiRenderer::pictureTexture(const std::shared_ptr<const engine::Picture>& p) {
+    if (p->width <= 0 || p->height <= 0 || p->rgba.size() < static_cast<size_t>(p->width * p->height * 4)) return 0;
+    PictureTexture& e = pictures_[p.get()];
+    if (e.texture && e.source.lock() == p) return e.texture;
+    if (!e.texture) glGenTextures(1, &e.texture);
+    e.source = p;
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return e.texture;
+}
+
+void UiRenderer::prunePictures() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

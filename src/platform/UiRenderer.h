@@ -1,0 +1,56 @@
+// Draws the UI model over the scene: the live canvases' elements in the order UI::layout
+// gives, images as (rounded, filled) rectangles or pictures, texts through the text cache, and
+// text fields with a caret while focused. Pictures are uploaded once per Picture object.
+#pragma once
+
+#include "platform/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+class Scene;
+struct Picture;
+struct Rect;
+struct Color;
+class UIImage;
+class UIText;
+class TextInput;
+}
+
+namespace platform {
+
+class TextCache;
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(std::string& error);
+    void render(const engine::Scene& scene, int width, int height, TextCache& text);
+
+private:
+    struct PictureTexture {
+        std::weak_ptr<const engine::Picture> source;
+        GLuint texture = 0;
+    };
+    void drawRect(const engine::Rect& r, const engine::Color& c, float radius, int fillMode, float fill, GLuint texture);
+    void drawImage(const engine::UIImage& image, const engine::Rect& r, float scale);
+    void drawText(const engine::UIText& t, const engine::Rect& r, float scale, TextCache& text);
+    void drawInput(const engine::TextInput& in, const engine::Rect& r, TextCache& text);
+    GLuint pictureTexture(const std::shared_ptr<const engine::Picture>& p);
+    void prunePictures();
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    int width_ = 0, height_ = 0;
+    std::unordered_map<const engine::Picture*, PictureTexture> pictures_;
+};
+
+}  // namespace platform
