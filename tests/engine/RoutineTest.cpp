@@ -28,6 +28,13 @@ public:
         }
         ++finished;
     }
+    Routine selfDestruct() {
+        co_await nextFrame();
+        destroy(&gameObject());
+        marks.push_back(1);  // the step that destroys still runs to its next wait
+        co_await nextFrame();
+        marks.push_back(2);  // never: the routine stopped with its object
+    }
     Routine thrower() {
         co_await nextFrame();
         throw std::runtime_error("boom");
@@ -106,6 +113,16 @@ TEST_F(Routines, StoppingAndOwnerStateDecideWhetherTheyGoOn) {
             EXPECT_FALSE(h.running());
         }
     }
+}
+
+TEST_F(Routines, ARoutineThatDestroysItsOwnObjectStopsSafely) {
+    Ref<Waiter> ref(w);
+    std::vector<double>* marks = &w->marks;
+    w->startRoutine(w->selfDestruct());
+    EXPECT_TRUE(marks->empty());
+    eng.frame(1.0f / 60);  // destroys in its step; freed at the end of this frame
+    EXPECT_FALSE(ref);
+    EXPECT_NO_THROW(eng.frames(3));
 }
 
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
