@@ -1,0 +1,205 @@
+// Private to the physics module: the Bullet side of bodies, colliders and the world.
+//
+// Ownership: a Rigidbody owns its btRigidBody (and, when it needs one, its compound shape);
+// a Collider owns its shape and, when it is static or a trigger riding on a body, its own
+// btCollisionObject. The world owns nothing of theirs; it keeps lists of what is placed in it.
+//
+// Placement is lazy: becoming live, a shape change or a body appearing or leaving puts a
+// collider on the pending list and marks its body for a rebuild; `flush()` settles both before
+// every step and every query, so a burst of changes (a clone with several colliders) costs one
+// rebuild. Leaving the world is immediate.
+//
+// Every Bullet collision object's user pointer, and every collider shape's, is its Collider.
+#pragma once
+
+#include "engine/Physics.h"
+#include "engine/Transform.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+namespace physics {
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) {
+    Quat out;
+    out.x = q.x();
+    out.y = q.y();
+    out.z = q.z();
+    out.w = q.w();
+    return out;
+}
+
+// Collision filter groups. Masks leave out only pairs that can neither respond nor raise an
+// event (static with static, kinematic with static or kinematic solids); layers never filter
+// contacts. Kinematic bodies must not get Bullet's default filter (see PhysicsWorld.cpp).
+enum Group : int {
+    kDynamic = btBroadphaseProxy::DefaultFilter,
+    kStatic = btBroadphaseProxy::StaticFilter,
+    kKinematic = btBroadphaseProxy::KinematicFilter,
+    kStaticTrigger = btBroadphaseProxy::SensorTrigger,
+    kBodyTrigger = btBroadphaseProxy::CharacterFilter,  // a trigger collider riding on a body
+};
+inline constexpr int kAll = btBroadphaseProxy::AllFilter;
+inline constexpr int kDynamicMask = kAll;
+inline constexpr int kKinematicMask = kAll & ~(kStatic | kKinematic);
+inline constexpr int kStaticMask = kDynamic | kBodyTrigger;
+inline constexpr int kStaticTriggerMask = kDynamic | kKinematic | kBodyTrigger;
+inline constexpr int kBodyTriggerMask = kAll;
+
+// A stamp of a transform's world pose: changes whenever the transform or an ancestor is
+// written or re-parented. `stop` ends the walk (exclusive): the pose relative to that ancestor.
+uint64_t poseStamp(const Transform& t, const Transform* stop = nullptr);
+int depthOf(const Transform& t);
+
+btTransform worldPose(const Transform& t);
+// The collider's shape frame in world space: its object's pose moved by its scaled centre.
+btTransform colliderPose(const Collider& c);
+Vec3 colliderCenter(const Collider& c);
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& lossyScale);
+
+// The collider a contact point or ray hit refers to: the object's own collider, or for a
+// compound body the child's.
+Collider* colliderOf(const btCollisionObject* object, int childIndex);
+
+// The kinematic pose source Bullet reads at the start of each step.
+struct KinematicMotion final : btMotionState {
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+}  // namespace physics
+
+struct Collider::Impl {
+    enum class Placement { None, Pending, Static, BodyChild, BodyTrigger };
+
+    explicit Impl(Collider& owner) : self(owner) {}
+    ~Impl();
+
+    Collider& self;
+    PhysicsWorld::Impl* world = nullptr;  // set on first activation; cleared if the world goes first
+    int registryIndex = -1;
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeScale{0};
+    std::unique_ptr<btCollisionObject> object;  // static collider or body trigger
+    Placement placement = Placement::None;
+    Rigidbody::Impl* body = nullptr;   // BodyChild, BodyTrigger
+    int childIndex = -1;               // in the body's compound shape
+    btTransform offset = btTransform::getIdentity();  // shape frame relative to the body
+    uint64_t stamp = 0;                // pose stamp (relative to the body for its children)
+    int listIndex = -1;                // in the world's statics or pending list
+
+    bool live() const { return placement != Placement::None; }
+    bool isTrigger() const { return self.trigger_; }
+    // Builds the shape for the current scale if it is missing or stale; true if it changed.
+    bool ensureShape();
+    btCollisionObject& ownObject();
+};
+
+struct Rigidbody::Impl {
+    explicit Impl(Rigidbody& owner);
+    ~Impl();
+
+    Rigidbody& self;
+    PhysicsWorld::Impl* world = nullptr;
+    int registryIndex = -1;
+    physics::KinematicMotion motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> inertiaProxy;  // shape of a body without solid colliders
+    std::vector<Collider::Impl*> colliders;
+    bool live = false;
+    bool inWorld = false;
+    bool dirty = false;         // on the world's rebuild list
+    bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
+    bool wasActive = false;     // awake at the start of the current step
+    uint64_t stamp = 0;
+    int depth = 0;
+    int listIndex = -1;         // in the world's body list
+    Vec3 scale{1};
+    Vec3 preStepVelocity{0};
+
+    bool kinematic() const { return self.kinematic_; }
+    bool dynamic() const { return !self.kinematic_; }
+    int group() const;
+    int mask() const;
+    bool hasSolidShape() const;
+    // Flags, mass, inertia and activation for the current mode and mass; the body is out of
+    // the world while this runs.
+    void applyMode();
+    void applyGravity();
+    void applyCcd();
+    void setPoseFromTransform();
+    void updateFollowers();
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btVector3 gravity{0, -9.81f, 0};
+
+    std::vector<Rigidbody::Impl*> bodies;       // live bodies
+    std::vector<Collider::Impl*> statics;       // static colliders in the world
+    std::vector<Collider::Impl*> pending;       // live colliders waiting for placement
+    std::vector<Rigidbody::Impl*> rebuilds;     // bodies whose shape or colliders changed
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // may still be in a compound
+    // Everything that has a pointer to this world, so it can be told when the world goes.
+    std::vector<Collider::Impl*> colliderRegistry;
+    std::vector<Rigidbody::Impl*> bodyRegistry;
+
+    // Per-step scratch, kept to avoid allocations.
+    std::vector<Rigidbody::Impl*> deepWriteBacks;
+
+    struct Contacts;
+    std::unique_ptr<Contacts> contacts;
+
+    void registerCollider(Collider::Impl& c);
+    void unregisterCollider(Collider::Impl& c);
+    void registerBody(Rigidbody::Impl& b);
+    void unregisterBody(Rigidbody::Impl& b);
+
+    // Placement.
+    void activateCollider(Collider::Impl& c);
+    void deactivateCollider(Collider::Impl& c);
+    void replaceCollider(Collider::Impl& c);  // after a shape or trigger change
+    void activateBody(Rigidbody::Impl& b);
+    void deactivateBody(Rigidbody::Impl& b);
+    void markRebuild(Rigidbody::Impl& b);
+    void refreshMode(Rigidbody::Impl& b);  // after a kinematic switch: out, new mode, back in
+    void flush();
+
+    // Step phases.
+    void syncBeforeStep(float dt);
+    void writeBack();
+    void syncStatics();
+
+    void retire(std::unique_ptr<btCollisionShape> shape);
+
+private:
+    void detach(Collider::Impl& c);
+    void place(Collider::Impl& c);
+    void rebuild(Rigidbody::Impl& b);
+    void addBody(Rigidbody::Impl& b);
+    void removeBody(Rigidbody::Impl& b);
+    void removeStatic(Collider::Impl& c);
+    Rigidbody::Impl* liveBodyFor(const Collider::Impl& c) const;
+    void collectColliders(GameObject& object, Rigidbody::Impl& b, std::vector<Collider::Impl*>& out) const;
+    void teleport(Rigidbody::Impl& b);
+    bool shapesStale(const Rigidbody::Impl& b) const;
+    void syncChildOffsets(Rigidbody::Impl& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,632 @@
+// The Bullet world of a scene: placement of colliders and bodies, the fixed step and its
+// synchronisation with scene transforms.
+#include "engine/PhysicsInternal.h"
+#include "engine/PhysicsInternalContacts.h"
+
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace physics {
+
+uint64_t poseStamp(const Transform& t, const Transform* stop) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t h = 14695981039346656037ull;
+    for (const Transform* p = &t; p && p != stop; p = p->parent()) {
+        h = (h ^ p->version()) * kPrime;
+        h = (h ^ reinterpret_cast<uintptr_t>(p)) * kPrime;
+    }
+    return h;
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+btTransform worldPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+
+Vec3 colliderCenter(const Collider& c) {
+    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return s->center();
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) return b->center();
+    if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) return k->center();
+    return Vec3(0);
+}
+
+btTransform colliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    const Quat r = t.rotation();
+    const Vec3 p = t.position() + r * (colliderCenter(c) * t.lossyScale());
+    return btTransform(toBt(r), toBt(p));
+}
+
+namespace {
+constexpr float kMinExtent = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+
+float maxComponent(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
+
+std::unique_ptr<btCollisionShape> makeCapsule(const CapsuleCollider& c, const Vec3& s) {
+    const int axis = std::clamp(c.direction(), 0, 2);
+    const float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    const float r = std::max(c.radius() * radial, kMinExtent);
+    // Bullet's height leaves the caps out.
+    const float h = std::max(c.height() * s[axis] - 2 * r, 0.0f);
+    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+    return std::make_unique<btCapsuleShape>(r, h);
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& lossyScale) {
+    const Vec3 s = glm::abs(lossyScale);
+    std::unique_ptr<btCollisionShape> shape;
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        shape = std::make_unique<btSphereShape>(std::max(sphere->radius() * maxComponent(s), kMinExtent));
+    } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        const Vec3 half = glm::max(glm::abs(box->size()) * s * 0.5f, Vec3(kMinExtent));
+        auto b = std::make_unique<btBoxShape>(toBt(half));
+        // The margin lies inside the box; a thin wall needs a thinner one.
+        b->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+        shape = std::move(b);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        shape = makeCapsule(*capsule, s);
+    } else {
+        shape = std::make_unique<btSphereShape>(0.5f);
+    }
+    shape->setUserPointer(const_cast<Collider*>(&c));
+    return shape;
+}
+
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape && shape->isCompound() && childIndex >= 0) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex >= compound->getNumChildShapes()) return nullptr;
+        return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+    }
+    return static_cast<Collider*>(object->getUserPointer());
+}
+
+}  // namespace physics
+
+using namespace physics;
+
+// ---- Collider::Impl ----
+
+Collider::Impl::~Impl() {
+    if (!world) return;
+    if (live()) world->deactivateCollider(*this);
+    world->unregisterCollider(*this);
+    if (shape) world->retire(std::move(shape));
+}
+
+bool Collider::Impl::ensureShape() {
+    const Vec3 s = self.transform().lossyScale();
+    if (shape && s == shapeScale) return false;
+    std::unique_ptr<btCollisionShape> fresh = makeShape(self, s);
+    if (shape && world)
+        world->retire(std::move(shape));
+    shape = std::move(fresh);
+    shapeScale = s;
+    return true;
+}
+
+btCollisionObject& Collider::Impl::ownObject() {
+    if (!object) {
+        object = std::make_unique<btCollisionObject>();
+        object->setUserPointer(&self);
+    }
+    return *object;
+}
+
+// ---- Rigidbody::Impl ----
+
+Rigidbody::Impl::Impl(Rigidbody& owner) : self(owner) {
+    inertiaProxy = std::make_unique<btSphereShape>(0.5f);
+    btVector3 inertia(0, 0, 0);
+    inertiaProxy->calculateLocalInertia(self.mass_, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(self.mass_, nullptr, inertiaProxy.get(), inertia);
+    info.m_linearDamping = 0;   // drag is applied by the world, the game's way
+    info.m_angularDamping = 0;
+    body = std::make_unique<btRigidBody>(info);
+}
+
+Rigidbody::Impl::~Impl() {
+    if (!world) return;
+    if (live) world->deactivateBody(*this);
+    world->unregisterBody(*this);
+}
+
+bool Rigidbody::Impl::hasSolidShape() const {
+    return std::any_of(colliders.begin(), colliders.end(),
+                       [](const Collider::Impl* c) { return c->placement == Collider::Impl::Placement::BodyChild; });
+}
+
+int Rigidbody::Impl::group() const {
+    if (!hasSolidShape()) return 0;
+    return kinematic() ? kKinematic : kDynamic;
+}
+
+int Rigidbody::Impl::mask() const {
+    if (!hasSolidShape()) return 0;
+    return kinematic() ? kKinematicMask : kDynamicMask;
+}
+
+void Rigidbody::Impl::applyMode() {
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic()) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        motion.pose = body->getWorldTransform();
+        body->setMotionState(&motion);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (const btCollisionShape* shape = body->getCollisionShape()) shape->calculateLocalInertia(self.mass_, inertia);
+        body->setMassProps(self.mass_, inertia);
+        body->setMotionState(nullptr);
+    }
+    // setMassProps marks a zero mass static; the flags are set after it.
+    body->setCollisionFlags(flags);
+    body->updateInertiaTensor();
+    body->forceActivationState(kinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+}
+
+void Rigidbody::Impl::applyGravity() {
+    const btVector3 g = world ? world->gravity : btVector3(0, -9.81f, 0);
+    if (self.useGravity_) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(g);
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void Rigidbody::Impl::applyCcd() {
+    const btCollisionShape* shape = body->getCollisionShape();
+    if (self.ccd_ && hasSolidShape() && shape && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+        body->setCcdMotionThreshold(0.5f * r);
+        body->setCcdSweptSphereRadius(0.9f * r);
+    } else {
+        body->setCcdMotionThreshold(0);
+        body->setCcdSweptSphereRadius(0);
+    }
+}
+
+void Rigidbody::Impl::setPoseFromTransform() {
+    const Transform& t = self.transform();
+    const btTransform pose = worldPose(t);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    motion.pose = pose;
+    stamp = poseStamp(t);
+    depth = depthOf(t);
+}
+
+void Rigidbody::Impl::updateFollowers() {
+    const btTransform& pose = kinematic() ? motion.pose : body->getWorldTransform();
+    for (Collider::Impl* c : colliders) {
+        if (c->placement != Collider::Impl::Placement::BodyTrigger || !c->object) continue;
+        const btTransform p = pose * c->offset;
+        c->object->setWorldTransform(p);
+        c->object->setInterpolationWorldTransform(p);
+    }
+}
+
+// ---- PhysicsWorld::Impl ----
+
+PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
+    world.setGravity(gravity);
+    // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
+    // the body), so Bullet need not refresh every bound every step.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (Rigidbody::Impl* b : bodyRegistry) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->inWorld = false;
+        b->live = false;
+        b->dirty = false;
+        b->colliders.clear();
+        b->world = nullptr;
+    }
+    for (Collider::Impl* c : colliderRegistry) {
+        if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
+        c->placement = Collider::Impl::Placement::None;
+        c->body = nullptr;
+        c->world = nullptr;
+    }
+}
+
+namespace {
+template <class T>
+void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
+    const int i = item.*index;
+    if (i < 0) return;
+    T* last = list.back();
+    list[static_cast<size_t>(i)] = last;
+    last->*index = i;
+    list.pop_back();
+    item.*index = -1;
+}
+
+template <class T>
+void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
+    item.*index = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::registerCollider(Collider::Impl& c) { pushIndexed(colliderRegistry, c, &Collider::Impl::registryIndex); }
+void PhysicsWorld::Impl::unregisterCollider(Collider::Impl& c) { swapRemove(colliderRegistry, c, &Collider::Impl::registryIndex); }
+void PhysicsWorld::Impl::registerBody(Rigidbody::Impl& b) { pushIndexed(bodyRegistry, b, &Rigidbody::Impl::registryIndex); }
+void PhysicsWorld::Impl::unregisterBody(Rigidbody::Impl& b) { swapRemove(bodyRegistry, b, &Rigidbody::Impl::registryIndex); }
+
+void PhysicsWorld::Impl::retire(std::unique_ptr<btCollisionShape> shape) { retired.push_back(std::move(shape)); }
+
+Rigidbody::Impl* PhysicsWorld::Impl::liveBodyFor(const Collider::Impl& c) const {
+    for (const Transform* t = &c.self.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->impl().live) return &rb->impl();
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::activateCollider(Collider::Impl& c) {
+    if (!c.world) {
+        c.world = this;
+        registerCollider(c);
+    }
+    c.placement = Collider::Impl::Placement::Pending;
+    pushIndexed(pending, c, &Collider::Impl::listIndex);
+}
+
+void PhysicsWorld::Impl::deactivateCollider(Collider::Impl& c) {
+    detach(c);
+    c.placement = Collider::Impl::Placement::None;
+    contacts->forget(c.self);
+}
+
+void PhysicsWorld::Impl::replaceCollider(Collider::Impl& c) {
+    detach(c);
+    c.placement = Collider::Impl::Placement::Pending;
+    pushIndexed(pending, c, &Collider::Impl::listIndex);
+}
+
+void PhysicsWorld::Impl::detach(Collider::Impl& c) {
+    using P = Collider::Impl::Placement;
+    switch (c.placement) {
+        case P::None: break;
+        case P::Pending: swapRemove(pending, c, &Collider::Impl::listIndex); break;
+        case P::Static: removeStatic(c); break;
+        case P::BodyChild:
+        case P::BodyTrigger: {
+            Rigidbody::Impl& b = *c.body;
+            std::erase(b.colliders, &c);
+            if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+            markRebuild(b);
+            c.body = nullptr;
+            c.childIndex = -1;
+            break;
+        }
+    }
+    c.placement = P::Pending;  // callers settle the final state
+}
+
+void PhysicsWorld::Impl::removeStatic(Collider::Impl& c) {
+    world.removeCollisionObject(c.object.get());
+    swapRemove(statics, c, &Collider::Impl::listIndex);
+}
+
+void PhysicsWorld::Impl::place(Collider::Impl& c) {
+    c.ensureShape();
+    if (Rigidbody::Impl* b = liveBodyFor(c)) {
+        c.body = b;
+        c.placement = c.isTrigger() ? Collider::Impl::Placement::BodyTrigger : Collider::Impl::Placement::BodyChild;
+        b->colliders.push_back(&c);
+        markRebuild(*b);
+        return;
+    }
+    btCollisionObject& o = c.ownObject();
+    o.setCollisionShape(c.shape.get());
+    o.setWorldTransform(colliderPose(c.self));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    // A static object is never the active side of a pair: sleeping pairs against it cost nothing.
+    o.forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&o, c.isTrigger() ? kStaticTrigger : kStatic, c.isTrigger() ? kStaticTriggerMask : kStaticMask);
+    c.placement = Collider::Impl::Placement::Static;
+    c.stamp = poseStamp(c.self.transform());
+    pushIndexed(statics, c, &Collider::Impl::listIndex);
+}
+
+void PhysicsWorld::Impl::collectColliders(GameObject& object, Rigidbody::Impl& b, std::vector<Collider::Impl*>& out) const {
+    for (const auto& comp : object.components()) {
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->impl().live && &rb->impl() != &b) return;
+    }
+    for (const auto& comp : object.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->impl().live()) out.push_back(&c->impl());
+    for (Transform* child : object.transform().children()) collectColliders(child->gameObject(), b, out);
+}
+
+void PhysicsWorld::Impl::activateBody(Rigidbody::Impl& b) {
+    if (!b.world) {
+        b.world = this;
+        registerBody(b);
+    }
+    b.live = true;
+    pushIndexed(bodies, b, &Rigidbody::Impl::listIndex);
+    // Colliders below it now belong to it: static ones, or ones an ancestor's body carried.
+    std::vector<Collider::Impl*> found;
+    collectColliders(b.self.gameObject(), b, found);
+    for (Collider::Impl* c : found) {
+        detach(*c);
+        c->body = &b;
+        c->placement = c->isTrigger() ? Collider::Impl::Placement::BodyTrigger : Collider::Impl::Placement::BodyChild;
+        b.colliders.push_back(c);
+    }
+    markRebuild(b);
+}
+
+void PhysicsWorld::Impl::deactivateBody(Rigidbody::Impl& b) {
+    if (b.inWorld) removeBody(b);
+    b.live = false;
+    swapRemove(bodies, b, &Rigidbody::Impl::listIndex);
+    if (b.dirty) {
+        std::erase(rebuilds, &b);
+        b.dirty = false;
+    }
+    // Its colliders fall back to an ancestor's body or become static.
+    const std::vector<Collider::Impl*> orphans = std::move(b.colliders);
+    b.colliders.clear();
+    for (Collider::Impl* c : orphans) {
+        if (c->object && c->object->getBroadphaseHandle()) world.removeCollisionObject(c->object.get());
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->placement = Collider::Impl::Placement::Pending;
+        pushIndexed(pending, *c, &Collider::Impl::listIndex);
+    }
+}
+
+void PhysicsWorld::Impl::markRebuild(Rigidbody::Impl& b) {
+    if (b.dirty || !b.live) return;
+    b.dirty = true;
+    rebuilds.push_back(&b);
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
+    world.addRigidBody(b.body.get(), b.group(), b.mask());
+    b.inWorld = true;
+    // Adding a body resets its gravity to the world's.
+    b.applyGravity();
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::flush() {
+    if (!pending.empty()) {
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Collider::Impl* c = pending[i];
+            c->listIndex = -1;
+            place(*c);
+        }
+        pending.clear();
+    }
+    for (size_t i = 0; i < rebuilds.size(); ++i) {
+        Rigidbody::Impl* b = rebuilds[i];
+        b->dirty = false;
+        if (b->live) rebuild(*b);
+    }
+    rebuilds.clear();
+    retired.clear();
+}
+
+void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
+    using P = Collider::Impl::Placement;
+    if (b.inWorld) removeBody(b);
+    btRigidBody& body = *b.body;
+    const Transform& bt = b.self.transform();
+    const btTransform bodyPose = worldPose(bt);
+    const btTransform toBody = bodyPose.inverse();
+
+    std::vector<Collider::Impl*> solids;
+    for (Collider::Impl* c : b.colliders) {
+        c->ensureShape();
+        c->offset = toBody * colliderPose(c->self);
+        if (c->placement == P::BodyChild) solids.push_back(c);
+    }
+    b.hasChildOffsets = false;
+    const bool single = solids.size() == 1 && &solids[0]->self.gameObject() == &b.self.gameObject() &&
+                        colliderCenter(solids[0]->self) == Vec3(0);
+    if (solids.empty()) {
+        body.setCollisionShape(b.inertiaProxy.get());
+    } else if (single) {
+        solids[0]->childIndex = -1;
+        body.setCollisionShape(solids[0]->shape.get());
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
+        for (Collider::Impl* c : solids) {
+            c->childIndex = b.compound->getNumChildShapes();
+            b.compound->addChildShape(c->offset, c->shape.get());
+        }
+        body.setCollisionShape(b.compound.get());
+    }
+    body.setUserPointer(solids.empty() ? nullptr : &solids[0]->self);
+    for (Collider::Impl* c : b.colliders) {
+        if (&c->self.gameObject() == &b.self.gameObject()) continue;
+        c->stamp = poseStamp(c->self.transform(), &bt);
+        b.hasChildOffsets = true;
+    }
+
+    b.setPoseFromTransform();
+    b.applyMode();
+    b.applyCcd();
+    addBody(b);
+
+    for (Collider::Impl* c : b.colliders) {
+        if (c->placement != P::BodyTrigger) continue;
+        btCollisionObject& o = c->ownObject();
+        if (o.getBroadphaseHandle()) world.removeCollisionObject(&o);
+        o.setCollisionShape(c->shape.get());
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+        o.setIgnoreCollisionCheck(&body, true);
+        world.addCollisionObject(&o, kBodyTrigger, kBodyTriggerMask);
+    }
+    b.updateFollowers();
+    if (b.dynamic()) body.activate(true);
+}
+
+void PhysicsWorld::Impl::refreshMode(Rigidbody::Impl& b) {
+    if (!b.inWorld || b.dirty) return;  // a pending rebuild applies the mode
+    removeBody(b);
+    b.setPoseFromTransform();
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    b.applyMode();
+    b.applyCcd();
+    addBody(b);
+    b.updateFollowers();
+}
+
+void PhysicsWorld::Impl::teleport(Rigidbody::Impl& b) {
+    b.setPoseFromTransform();
+    b.body->activate(true);
+    b.updateFollowers();
+}
+
+bool PhysicsWorld::Impl::shapesStale(const Rigidbody::Impl& b) const {
+    for (const Collider::Impl* c : b.colliders)
+        if (c->self.transform().lossyScale() != c->shapeScale) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::syncChildOffsets(Rigidbody::Impl& b) {
+    using P = Collider::Impl::Placement;
+    const Transform& bt = b.self.transform();
+    bool moved = false;
+    btTransform toBody;
+    for (Collider::Impl* c : b.colliders) {
+        if (&c->self.gameObject() == &b.self.gameObject()) continue;
+        const uint64_t s = poseStamp(c->self.transform(), &bt);
+        if (s == c->stamp) continue;
+        if (!moved) toBody = worldPose(bt).inverse();
+        moved = true;
+        c->stamp = s;
+        c->offset = toBody * colliderPose(c->self);
+        if (c->placement == P::BodyChild && b.compound && c->childIndex >= 0)
+            b.compound->updateChildTransform(c->childIndex, c->offset, true);
+    }
+    if (!moved) return;
+    b.updateFollowers();
+    if (b.dynamic()) b.body->activate(true);
+}
+
+void PhysicsWorld::Impl::syncStatics() {
+    for (size_t i = 0; i < statics.size(); ++i) {
+        Collider::Impl& c = *statics[i];
+        const uint64_t s = poseStamp(c.self.transform());
+        if (s == c.stamp) continue;
+        c.stamp = s;
+        if (c.self.transform().lossyScale() != c.shapeScale) {
+            // A new size: the object goes through placement again.
+            replaceCollider(c);
+            --i;
+            continue;
+        }
+        c.object->setWorldTransform(colliderPose(c.self));
+        c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+        world.updateSingleAabb(c.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::syncBeforeStep(float dt) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody::Impl& b = *bodies[i];
+        const Transform& t = b.self.transform();
+        const uint64_t s = poseStamp(t);
+        if (s != b.stamp) {
+            if (shapesStale(b)) {
+                rebuild(b);
+            } else if (b.kinematic()) {
+                b.motion.pose = worldPose(t);
+                b.stamp = s;
+                b.depth = depthOf(t);
+                b.updateFollowers();
+            } else {
+                teleport(b);
+            }
+        }
+        if (b.hasChildOffsets) syncChildOffsets(b);
+        btRigidBody& body = *b.body;
+        b.wasActive = b.dynamic() && body.isActive();
+        if (!b.wasActive) {
+            b.preStepVelocity = Vec3(0);
+            continue;
+        }
+        const float linear = std::max(0.0f, 1 - b.self.drag * dt);
+        const float angular = std::max(0.0f, 1 - b.self.angularDrag * dt);
+        if (linear != 1) body.setLinearVelocity(body.getLinearVelocity() * linear);
+        if (angular != 1) body.setAngularVelocity(body.getAngularVelocity() * angular);
+        b.preStepVelocity = toVec(body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    // Parents before children, so a child's world pose is written against its parent's new one.
+    deepWriteBacks.clear();
+    for (Rigidbody::Impl* b : bodies) {
+        if (!b->dynamic() || !(b->wasActive || b->body->isActive())) continue;
+        if (b->depth > 0) {
+            deepWriteBacks.push_back(b);
+            continue;
+        }
+        const btTransform& pose = b->body->getWorldTransform();
+        Transform& t = b->self.transform();
+        t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        b->stamp = poseStamp(t);
+        b->updateFollowers();
+    }
+    if (deepWriteBacks.empty()) return;
+    std::stable_sort(deepWriteBacks.begin(), deepWriteBacks.end(),
+                     [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
+    for (Rigidbody::Impl* b : deepWriteBacks) {
+        const btTransform& pose = b->body->getWorldTransform();
+        b->self.transform().setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        b->updateFollowers();
+    }
+    for (Rigidbody::Impl* b : deepWriteBacks) b->stamp = poseStamp(b->self.transform());
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+    Impl& w = *impl_;
+    w.flush();
+    w.syncStatics();
+    w.flush();
+    w.syncBeforeStep(dt);
+    w.world.stepSimulation(dt, 1, dt);
+    w.writeBack();
+    w.contacts->collect(w.dispatcher);
+    w.contacts->dispatch();
+}
+
+Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+}  // namespace engine
