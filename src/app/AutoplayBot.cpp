@@ -1,0 +1,123 @@
+#include "app/AutoplayBot.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Time.h"
+#include "goal/GoalPost.h"
+#include "match/GameManager.h"
+#include "match/ScoreManager.h"
+#include "shot/PathCreator.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr const char* kButton = "Fire1";
+
+uint64_t splitmix(uint64_t& x) {
+    uint64_t z = (x += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed) : rng_(seed ^ 0x5eed5eed5eedull) {}
+
+double AutoplayBot::uniform(double lo, double hi) const {
+    const double u = static_cast<double>(splitmix(rng_) >> 11) * (1.0 / 9007199254740992.0);
+    return lo + (hi - lo) * u;
+}
+
+bool AutoplayBot::readyForStroke() const {
+    GameManager* gm = GameManager::_instance.get();
+    ScoreManager* sm = ScoreManager::_instance.get();
+    if (!gm || !sm || !gm->isGameStart) return false;
+    if (sm->LerpCamera || sm->LerpBall || !sm->PlayerRanks.empty()) return false;
+    GameObject* ball = gm->Ball.get();
+    if (!ball || lastBall_ == ball) return false;
+    auto* body = ball->getComponent<Rigidbody>();
+    if (!body || !body->isKinematic()) return false;
+    PathCreator* pc = gm->_pathCreator.get();
+    return pc && !pc->ismove && pc->Points.empty();
+}
+
+Vec3 AutoplayBot::pickAim() const {
+    // The goal mouth is the front face of the goal trigger volume.
+    const GoalPost* post = GameManager::_instance->_goalpost.get();
+    Vec3 centre(0, 1.2f, 0), half(3.6f, 1.2f, 0.5f);
+    if (post)
+        if (auto* box = post->getComponent<Collider>()) {
+            const Collider::Bounds b = box->bounds();
+            centre = b.center;
+            half = b.extents;
+        }
+    const float mouthZ = centre.z - half.z;
+    const float floorY = centre.y - half.y;
+    float x;
+    if (uniform(0, 1) < 0.1) {  // now and then a shot goes wide of a post
+        const float side = uniform(0, 1) < 0.5 ? -1.0f : 1.0f;
+        x = side * (half.x + static_cast<float>(uniform(0.4, 1.6)));
+    } else {
+        x = static_cast<float>(uniform(-0.85, 0.85)) * half.x;
+    }
+    const float y = floorY + static_cast<float>(uniform(0.15, 0.85)) * 2 * half.y;
+    return {x, y, mouthZ};
+}
+
+void AutoplayBot::planStroke(const Camera& cam) {
+    GameObject* ball = GameManager::_instance->Ball.get();
+    const Vec3 start = ball->transform().position();
+    const Vec3 aim = pickAim();
+    const Vec3 s = cam.worldToScreenPoint(start);
+    const Vec3 e = cam.worldToScreenPoint(aim);
+    const int frames = static_cast<int>(uniform(10, 18));
+    const float sway = static_cast<float>(uniform(-0.04, 0.04)) * static_cast<float>(Screen::width());
+    stroke_.clear();
+    for (int i = 0; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        // A finger's stroke bows a little; the bow vanishes at both ends.
+        const float bow = sway * 4 * t * (1 - t);
+        stroke_.push_back(Vec2(s.x + (e.x - s.x) * t + bow, s.y + (e.y - s.y) * t));
+    }
+    strokeIndex_ = 0;
+    lastBall_ = ball;
+}
+
+void AutoplayBot::tick() {
+    switch (phase_) {
+        case Phase::Waiting:
+            if (readyForStroke()) {
+                phase_ = Phase::Thinking;
+                thinkUntil_ = Time::timeAsDouble() + uniform(0.25, 0.7);
+            }
+            break;
+        case Phase::Thinking: {
+            if (!readyForStroke()) {
+                phase_ = Phase::Waiting;
+                break;
+            }
+            if (Time::timeAsDouble() < thinkUntil_) break;
+            Camera* cam = currentScene().mainCamera();
+            if (!cam) break;
+            planStroke(*cam);
+            Input::setPointer(stroke_[0]);
+            Input::pushButton(kButton, true);
+            strokeIndex_ = 1;
+            phase_ = Phase::Drawing;
+            break;
+        }
+        case Phase::Drawing:
+            if (strokeIndex_ < stroke_.size()) {
+                Input::setPointer(stroke_[strokeIndex_++]);
+            } else {
+                Input::pushButton(kButton, false);
+                ++strokes_;
+                phase_ = Phase::Waiting;
+            }
+            break;
+    }
+}

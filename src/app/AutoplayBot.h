@@ -1,0 +1,41 @@
+// The autoplay bot: plays the player's side of a match the way a person's finger would.
+//
+// It waits for the match to start, for each fresh ball and for the round glides, thinks for a
+// moment, picks an aim point in the goal mouth (seeded spread, now and then wide of a post),
+// projects the stroke from the ball to that point through the camera and then presses, drags
+// and releases "Fire1" through engine::Input over several frames. It never touches game state
+// directly. Call tick() once per frame before the engine samples input.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Camera;
+}
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(uint64_t seed);
+    void tick();
+    int strokes() const { return strokes_; }
+
+private:
+    enum class Phase { Waiting, Thinking, Drawing };
+    bool readyForStroke() const;
+    void planStroke(const engine::Camera& cam);
+    engine::Vec3 pickAim() const;
+    double uniform(double lo, double hi) const;
+
+    mutable uint64_t rng_;
+    Phase phase_ = Phase::Waiting;
+    double thinkUntil_ = 0;
+    std::vector<engine::Vec2> stroke_;  // screen points, one per frame
+    size_t strokeIndex_ = 0;
+    engine::Ref<engine::GameObject> lastBall_;
+    int strokes_ = 0;
+};

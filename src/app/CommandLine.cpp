@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <class T>
+std::optional<T> parseNumber(const std::string& s) {
+    T v{};
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: football [options]\n"
+           "  --scene NAME         start in that scene (\"2\" the match, \"Demo\")\n"
+           "  --headless           no window and no audio device; fixed frame time\n"
+           "  --autoplay           the player's strokes come from the autoplay bot\n"
+           "  --matches N          headless: play N matches in a row (default 1)\n"
+           "  --seed S             seed of the random generator\n"
+           "  --settings PATH      the settings file (default in the XDG data folder)\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    window: write the last frame as a PNG\n"
+           "  --trace              print the engine's event trace on stderr\n"
+           "  --summary-json       print one JSON summary per match on stdout\n"
+           "  --help               this text\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine o;
+    using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--trace", &o.trace},
+        {"--summary-json", &o.summaryJson}, {"--help", &o.help},
+    };
+    const std::map<std::string, Handler> valued = {
+        {"--scene", [&](const std::string& v) { o.scene = v; return v.empty() ? "--scene needs a scene name" : ""; }},
+        {"--settings", [&](const std::string& v) { o.settingsPath = v; return v.empty() ? "--settings needs a path" : ""; }},
+        {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return v.empty() ? "--screenshot needs a file name" : ""; }},
+        {"--matches", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || *n < 1) return "--matches needs a whole number of at least 1, not \"" + v + "\"";
+             o.matches = *n;
+             return "";
+         }},
+        {"--frames", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || *n < 1) return "--frames needs a whole number of at least 1, not \"" + v + "\"";
+             o.frames = *n;
+             return "";
+         }},
+        {"--seed", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<uint64_t>(v);
+             if (!n) return "--seed needs a non-negative whole number, not \"" + v + "\"";
+             o.seed = *n;
+             return "";
+         }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        if (auto f = flags.find(arg); f != flags.end()) {
+            if (hasInlineValue) return {std::nullopt, arg + " takes no value"};
+            *f->second = true;
+            continue;
+        }
+        auto h = valued.find(arg);
+        if (h == valued.end()) return {std::nullopt, "unknown option \"" + args[i] + "\" (see --help)"};
+        if (!hasInlineValue) {
+            if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};
+            value = args[++i];
+        }
+        if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
+    }
+    return {o, ""};
+}

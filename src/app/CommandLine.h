@@ -1,0 +1,35 @@
+// The football program's command line.
+//
+//   football [--scene NAME] [--headless] [--autoplay] [--matches N] [--seed S]
+//            [--settings PATH] [--frames N] [--screenshot FILE.png] [--trace]
+//            [--summary-json] [--help]
+//
+// Unknown options and bad values are one clear error line and exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string scene;  // empty: the program's default scene
+    bool headless = false;
+    bool autoplay = false;
+    int matches = 1;
+    std::optional<uint64_t> seed;
+    std::string settingsPath;
+    int frames = -1;  // -1: until the matches are over (headless) or the window closes
+    std::string screenshotPath;
+    bool trace = false;
+    bool summaryJson = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();

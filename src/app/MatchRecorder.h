@@ -1,0 +1,55 @@
+// Watches a match from outside and sums it up: scores, rounds, shots and goals per
+// competitor, the winner and the ranking, how long it took. It reads the scoreboard once per
+// frame and never changes the game.
+#pragma once
+
+#include "engine/Object.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+struct CompetitorStats {
+    std::string id;    // "player", "opponent0", "opponent1"
+    std::string name;  // as shown in the match
+    int score = 0;
+    int round = 0;
+    int shots = 0;
+    int goals = 0;
+};
+
+struct MatchSummary {
+    uint64_t seed = 0;
+    bool finished = false;
+    std::string winner;                // competitor id, empty while unfinished
+    std::vector<std::string> ranking;  // competitor ids by place
+    std::array<CompetitorStats, 3> competitors;
+    double gameSeconds = 0;
+    int64_t frames = 0;
+    double wallMilliseconds = 0;
+    int totalLevelAfter = 0;
+    int currentLevelAfter = 0;
+};
+
+class MatchRecorder {
+public:
+    explicit MatchRecorder(uint64_t seed);
+    void observe();  // once per frame, after the engine's frame
+    bool matchOver() const;
+    MatchSummary summary(double wallMilliseconds) const;
+
+private:
+    void countShot(engine::GameObject* ball, int competitor);
+    MatchSummary s_;
+    double startTime_ = 0;
+    int64_t startFrame_ = 0;
+    std::array<int, 3> lastScore_{};
+    std::vector<engine::Ref<engine::GameObject>> kickedBalls_;
+};
+
+std::string toJson(const MatchSummary& s);

@@ -1,0 +1,54 @@
+// The program's command line: good options, and one clear error for everything else.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    const ParseResult r = parseCommandLine({"--scene", "2", "--headless", "--autoplay", "--matches", "3", "--seed", "42",
+                                            "--settings", "/tmp/s.json", "--frames=600", "--screenshot", "a.png",
+                                            "--trace", "--summary-json"});
+    ASSERT_TRUE(r.options) << r.error;
+    const CommandLine& o = *r.options;
+    EXPECT_EQ("2", o.scene);
+    EXPECT_TRUE(o.headless && o.autoplay && o.trace && o.summaryJson);
+    EXPECT_EQ(3, o.matches);
+    EXPECT_EQ(42u, *o.seed);
+    EXPECT_EQ("/tmp/s.json", o.settingsPath);
+    EXPECT_EQ(600, o.frames);
+    EXPECT_EQ("a.png", o.screenshotPath);
+}
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    const ParseResult r = parseCommandLine({});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_EQ(1, r.options->matches);
+    EXPECT_EQ(-1, r.options->frames);
+    EXPECT_FALSE(r.options->seed);
+}
+
+TEST(CommandLine, RejectsBadInputWithOneMessage) {
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "12x"}, "12x"},
+        {{"--matches", "-1"}, "--matches"},
+        {{"--seed", "minus"}, "minus"},
+        {{"--seed", "-5"}, "-5"},
+        {{"--headless=yes"}, "--headless"},
+        {{"--scene", ""}, "--scene"},
+        {{"stray"}, "stray"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = parseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
+        EXPECT_EQ(std::string::npos, r.error.find('\n')) << "one line";
+    }
+}
+
+}  // namespace
