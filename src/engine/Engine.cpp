@@ -75,6 +75,7 @@ void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) 
     gActiveSceneName = name;
     accumulator_ = 0;
     if (builder) scene_->build([&] { builder(*scene_); });
+    scene_->flushCloneTraces();
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
@@ -132,6 +133,7 @@ void Engine::frame(float realDeltaTime) {
     scene_->runLateUpdate();
 
     // 7. deferred destruction, settings, scene loads
+    scene_->flushCloneTraces();
     scene_->flushDestroyed();
     if (Settings::dirty()) Settings::save();
     if (!pendingLoad_.empty()) {

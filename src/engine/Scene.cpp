@@ -95,7 +95,9 @@ GameObject* Scene::instantiate(const Template& t, const Vec3& position, const Qu
         // one asked for.
         root->transform().setPositionAndRotation(position, rotation);
     });
-    if (Trace::enabled()) Trace::emit("clone", Trace::quote(root->name));
+    // Game code usually renames a clone right after making it; the trace line waits for the
+    // end of the frame so it shows the name the clone ended up with.
+    if (Trace::enabled()) pendingCloneTraces_.push_back({Ref<GameObject>(root), root->name});
     return root;
 }
 
@@ -189,6 +191,14 @@ void Scene::destroy(Component* c) {
         c->engineDeactivate();
     }
     componentDestroyQueue_.push_back(c);
+}
+
+void Scene::flushCloneTraces() {
+    for (const auto& c : pendingCloneTraces_) {
+        const std::string name = c.object ? c.object->name : c.templateName;
+        Trace::emit("clone", Trace::quote(name) + (name != c.templateName ? " template " + Trace::quote(c.templateName) : ""));
+    }
+    pendingCloneTraces_.clear();
 }
 
 void Scene::flushDestroyed() {

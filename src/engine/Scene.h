@@ -72,6 +72,7 @@ public:
     void runLateUpdate();
     void runApplicationPause(bool paused);
     void flushDestroyed();
+    void flushCloneTraces();  // the trace lines of this frame's clones
 
     // Engine internals used by GameObject, Component and Behaviour.
     void onComponentAttached(Component& c);
@@ -91,6 +92,11 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    struct CloneTrace {
+        Ref<GameObject> object;
+        std::string templateName;
+    };
+    std::vector<CloneTrace> pendingCloneTraces_;
     int buildDepth_ = 0;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderSettings> renderSettings_;
