@@ -61,6 +61,8 @@ public:
     void setEnabled(bool on);
     // Enabled and its object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
+    // onEnable has run without a matching onDisable: the behaviour is live.
+    bool hookEnabled() const { return hookEnabled_; }
 
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& handle);

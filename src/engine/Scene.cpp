@@ -14,8 +14,9 @@ namespace engine {
 namespace {
 constexpr double kWakeEpsilon = 1e-5;
 
-// A behaviour whose hooks may run now.
-bool callable(const Behaviour* b) { return b && b->isActiveAndEnabled(); }
+// A behaviour whose hooks may run now. refreshComponent keeps hookEnabled() in step with
+// "enabled and active in the hierarchy", so the frame loops need not walk the parents.
+bool callable(const Behaviour* b) { return b && b->hookEnabled() && !b->isDestroying() && !b->gameObject().isDestroying(); }
 
 void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>& fn) {
     fn(root);

@@ -106,7 +106,7 @@ template <class T>
 std::vector<T*> Scene::liveComponents() const {
     std::vector<T*> out;
     for (Behaviour* b : behaviours_)
-        if (b && b->isActiveAndEnabled())
+        if (b && b->hookEnabled() && !b->isDestroying() && !b->gameObject().isDestroying())
             if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
     return out;
 }
