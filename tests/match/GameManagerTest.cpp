@@ -262,7 +262,9 @@ TEST(GameManagerEffects, SwitchingTheGoalEffects) {
         m.game->SetParticalOn(c.ison);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(c.expected[i], m.effects[i]->activeSelf()) << i;
         EXPECT_EQ(enablesBefore + c.restarts, m.effectEnables[0]->enables);
-        if (c.thirdActive) EXPECT_EQ(thirdBefore, m.effectEnables[2]->enables) << "the third is not restarted";
+        if (c.thirdActive) {
+            EXPECT_EQ(thirdBefore, m.effectEnables[2]->enables) << "the third is not restarted";
+        }
     }
 }
 

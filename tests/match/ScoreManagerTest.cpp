@@ -30,7 +30,7 @@ bool contains(const std::vector<std::string>& pool, const std::string& name) {
 TEST(ScoreNames, CompetitorsAreNamedFromTheirPools) {
     for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
-        MatchFixture m({.seed = seed});
+        MatchFixture m({.settingsPath = {}, .seed = seed});
         for (auto* bar : m.progress) bar->setFillAmount(1);
         m.feverBar->setFillAmount(1);
         m.frame();
@@ -52,7 +52,7 @@ TEST(ScoreNames, CompetitorsAreNamedFromTheirPools) {
 TEST(ScoreNames, EveryPoolEntryCanBeDrawn) {
     std::vector<std::string> seen;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        MatchFixture m({.seed = seed});
+        MatchFixture m({.settingsPath = {}, .seed = seed});
         m.score->AI0Names = {"A", "B", "C", "D"};
         m.frame();
         seen.push_back(m.playerNames[1]->text());
@@ -200,6 +200,7 @@ TEST(ScoreRoundChange, CameraThenKickerAndBallGlideOntoTheirTargets) {
     ball->transform().setPosition(m.ballSpot->position() + engine::Vec3(0.4f, 0, -1.5f));
     m.ballSpot->setPosition(engine::Vec3(0, 0.11f, m.kickerZ[1] + 1));
     const engine::Vec3 kickerStart = m.kicker->transform().position();
+    const engine::Quat ballStart = ball->transform().rotation();
     const engine::Vec3 cameraStart = m.camera->position();
     setPlayerPoints(*m.score, 4);
 
@@ -214,8 +215,9 @@ TEST(ScoreRoundChange, CameraThenKickerAndBallGlideOntoTheirTargets) {
     while (m.score->LerpCamera && cameraFrames < 600) {
         m.frame();
         ++cameraFrames;
-        if (m.score->LerpCamera)
+        if (m.score->LerpCamera) {
             EXPECT_EQ(kickerStart, m.kicker->transform().position()) << "the kicker waits for the camera";
+        }
     }
     ASSERT_FALSE(m.score->LerpCamera);
     EXPECT_GT(cameraFrames, 10) << "a glide, not a jump";
@@ -234,6 +236,10 @@ TEST(ScoreRoundChange, CameraThenKickerAndBallGlideOntoTheirTargets) {
     const engine::Vec3 kickerEnd(kickerStart.x, kickerStart.y, m.kickerZ[1]);
     EXPECT_EQ(kickerEnd, m.kicker->transform().position());
     EXPECT_EQ(m.ballSpot->position(), ball->transform().position());
+    const engine::Quat roll = glm::inverse(ballStart) * ball->transform().rotation();
+    EXPECT_GT(std::abs(roll.x), 0.05f) << "the ball rolls about its own x axis";
+    EXPECT_NEAR(0, roll.y, 1e-5);
+    EXPECT_NEAR(0, roll.z, 1e-5);
     const auto& impulses = engine::Haptics::recorded();
     EXPECT_EQ(static_cast<size_t>(ballFrames), impulses.size());
     EXPECT_TRUE(std::all_of(impulses.begin(), impulses.end(),
