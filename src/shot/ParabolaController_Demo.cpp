@@ -201,7 +201,9 @@ void ParabolaController_Demo::StepFlight() {
     if (animationTime < complete) {
         animationTime += engine::Time::deltaTime() * kFlightClockRate;
         transform().setPosition(parabolaFly->GetPositionAtTime(animationTime));
-    } else if (animationTime > complete) {
+    } else if (animationTime > complete || (animationTime == complete && complete > 0)) {
+        // A clock landing exactly on the end has arrived too; waiting for it to pass the end
+        // would hold the ball in the air for ever, since the clock no longer advances.
         animationTime = engine::kMaxFloat;
         Animation = false;
         setEnabled(false);

@@ -48,6 +48,9 @@ public:
     static engine::Vec3 CalculateQuadraticeBezierPoint(float t, const engine::Vec3& p0, const engine::Vec3& p1,
                                                        const engine::Vec3& p2);
     void Restart();
+    // The goal zone of a bend point: Top above height 1.0; Left/Right beyond 0.2 either side of
+    // the goal's centre line; a point exactly on a side border keeps the previous zone.
+    static GameManager::Direction Classify(const engine::Vec3& bend, GameManager::Direction previous);
 
 private:
     void BeginStroke();
@@ -56,7 +59,6 @@ private:
     void BuildShotPath();
     void PlaceMarkersAndFire();
     void ShowPoints();
-    static GameManager::Direction Classify(const engine::Vec3& bend, GameManager::Direction previous);
 
     int32_t numberpoint = 10;
 };
