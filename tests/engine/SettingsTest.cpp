@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -414,7 +416,7 @@ TEST(SettingsPath, FollowsTheXdgDataFolder) {
 
 // ---- A save killed at a random moment.
 
-constexpr int kKeys = 300;
+constexpr int kKeys = 120;
 
 std::string valueFor(int version, int key) {
     std::string s = "v" + std::to_string(version) + " k" + std::to_string(key) + " \"⚽\" \\ ";
@@ -438,43 +440,60 @@ void setVersion(int version) {
     return ::testing::AssertionSuccess();
 }
 
+// The writer reports each finished save through a pipe; the test waits for a random number of
+// them, then kills the writer at a random moment within its next save.
 TEST_F(SettingsFiles, AKilledSaveLeavesTheOldOrTheNewFile) {
     Settings::open(file);
-    setVersion(0);
-    ASSERT_TRUE(Settings::save());
+    auto saveTime = std::chrono::microseconds::max();
+    for (int version = 0; version < 3; ++version) {
+        setVersion(version);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Settings::save());
+        saveTime = std::min(saveTime, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - started));
+    }
+    const int latestKill = static_cast<int>(std::max<int64_t>(200, 2 * saveTime.count()));
 
     Random::seed(2024);
-    int lastVersion = 0;
+    int lastVersion = Settings::getInt("version");
     for (int round = 0; round < 200; ++round) {
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(reports[0]);
             Settings::open(file);
             for (int v = Settings::getInt("version") + 1;; ++v) {
                 setVersion(v);
                 Settings::save();
+                if (::write(reports[1], "s", 1) != 1) ::_exit(1);
             }
         }
-        ::usleep(static_cast<useconds_t>(Random::range(0, 25000)));
+        ::close(reports[1]);
+        const int waitFor = Random::range(0, 3);
+        int finished = 0;
+        char byte;
+        while (finished < waitFor && ::read(reports[0], &byte, 1) == 1) ++finished;
+        ::usleep(static_cast<useconds_t>(Random::range(0, latestKill)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ::close(reports[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        ASSERT_EQ(finished, waitFor);
 
         warnings.clear();
         Settings::open(file);
         ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
         const int version = Settings::getInt("version", -1);
-        ASSERT_GE(version, lastVersion) << "round " << round << ": a finished save was lost";
+        ASSERT_GE(version, lastVersion + finished) << "round " << round << ": a finished save was lost";
         ASSERT_TRUE(isWholeVersion(version)) << "round " << round;
-        if (version > 0) {
-            const auto backup = nlohmann::json::parse(readFile(file + ".bak").value_or(""), nullptr, false);
-            ASSERT_FALSE(backup.is_discarded()) << "round " << round << ": torn backup";
-            ASSERT_LE(backup["version"].get<int>(), version);
-        }
+        const auto backup = nlohmann::json::parse(readFile(file + ".bak").value_or(""), nullptr, false);
+        ASSERT_FALSE(backup.is_discarded()) << "round " << round << ": torn backup";
+        ASSERT_LE(backup["version"].get<int>(), version);
         lastVersion = version;
     }
-    EXPECT_GT(lastVersion, 20) << "the writer hardly ever finished a save; the test proves little";
 }
 
 }  // namespace
