@@ -1,7 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
-#include "app/MatchRecorder.h"
+#include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -19,11 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A match that has not ended after this much game time is stuck; stop it rather than spin.
-constexpr double kMatchTimeLimit = 60.0 * 60.0;
-// Frames run after the final whistle so the result panel and cues play out.
-constexpr int kFramesAfterWhistle = 60;
 constexpr const char* kMatchScene = "2";
 
 uint64_t seedFrom(const CommandLine& o) {
@@ -33,46 +28,20 @@ uint64_t seedFrom(const CommandLine& o) {
 
 std::string startScene(const CommandLine& o) { return o.scene.empty() ? kMatchScene : o.scene; }
 
-bool isMatchScene(const std::string& name) { return name == kMatchScene; }
-
-// Runs one scene headless until its match ends (or `frames` run out); prints the summary.
-int runHeadlessScene(Engine& eng, const CommandLine& o, uint64_t seed) {
-    const std::string scene = startScene(o);
-    if (!eng.loadSceneNow(scene)) return 2;
-    std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay && isMatchScene(scene)) bot = std::make_unique<AutoplayBot>(seed);
-    eng.beforeInputSample = [&] {
-        if (bot) bot->tick();
-    };
-    MatchRecorder recorder(seed);
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double endTime = Time::timeAsDouble() + kMatchTimeLimit;
-    int afterWhistle = -1;
-    for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-        eng.frame(kHeadlessFrame);
-        if (!isMatchScene(SceneManager::activeSceneName())) continue;
-        recorder.observe();
-        if (o.frames < 0) {
-            if (recorder.matchOver() && afterWhistle < 0) afterWhistle = 0;
-            if (afterWhistle >= 0 && ++afterWhistle > kFramesAfterWhistle) break;
-            if (Time::timeAsDouble() > endTime) {
-                Log::warning("the match did not end within an hour of game time; stopping it");
-                break;
-            }
-        }
-    }
-    eng.beforeInputSample = nullptr;
-    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    if (o.summaryJson && isMatchScene(scene)) std::printf("%s\n", toJson(recorder.summary(wallMs)).c_str());
-    std::fflush(stdout);
-    return 0;
-}
-
 int runHeadless(const CommandLine& o, uint64_t seed) {
     Engine eng;
     Log::setQuiet(!o.trace);
-    for (int m = 0; m < o.matches; ++m)
-        if (int rc = runHeadlessScene(eng, o, seed); rc != 0) return rc;
+    HeadlessMatchOptions h;
+    h.scene = startScene(o);
+    h.autoplay = o.autoplay;
+    h.frames = o.frames;
+    h.seed = seed;
+    for (int m = 0; m < o.matches; ++m) {
+        MatchSummary summary;
+        if (!runHeadlessMatch(eng, h, summary)) return 2;
+        if (o.summaryJson && isMatchScene(h.scene)) std::printf("%s\n", toJson(summary).c_str());
+        std::fflush(stdout);
+    }
     return 0;
 }
 

@@ -1,0 +1,50 @@
+#include "app/HeadlessMatch.h"
+
+#include "app/AutoplayBot.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <chrono>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+// A match that has not ended after this much game time is stuck; stop it rather than spin.
+constexpr double kMatchTimeLimit = 60.0 * 60.0;
+// Frames run after the final whistle so the result panel and cues play out.
+constexpr int kFramesAfterWhistle = 60;
+}  // namespace
+
+bool isMatchScene(const std::string& sceneName) { return sceneName == "2"; }
+
+bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {
+    if (!eng.loadSceneNow(o.scene)) return false;
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay && isMatchScene(o.scene)) bot = std::make_unique<AutoplayBot>(o.seed);
+    eng.beforeInputSample = [&] {
+        if (bot && isMatchScene(SceneManager::activeSceneName())) bot->tick();
+    };
+    MatchRecorder recorder(o.seed);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double endTime = Time::timeAsDouble() + kMatchTimeLimit;
+    int afterWhistle = -1;
+    for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        eng.frame(kHeadlessFrameTime);
+        if (o.afterFrame) o.afterFrame();
+        if (!isMatchScene(SceneManager::activeSceneName())) continue;
+        recorder.observe();
+        if (o.frames >= 0) continue;
+        if (recorder.matchOver() && afterWhistle < 0) afterWhistle = 0;
+        if (afterWhistle >= 0 && ++afterWhistle > kFramesAfterWhistle) break;
+        if (Time::timeAsDouble() > endTime) {
+            Log::warning("the match did not end within an hour of game time; stopping it");
+            break;
+        }
+    }
+    eng.beforeInputSample = nullptr;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    out = recorder.summary(wallMs);
+    return true;
+}

@@ -1,0 +1,29 @@
+// One scene run headless with a fixed 1/60 s frame: until its match ends (plus a second for
+// the result panel), or for a fixed number of frames. Used by the program, the whole-match
+// tests and the benchmarks.
+#pragma once
+
+#include "app/MatchRecorder.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+struct HeadlessMatchOptions {
+    std::string scene = "2";
+    bool autoplay = true;
+    int frames = -1;  // -1: until the match is over
+    uint64_t seed = 0;
+    std::function<void()> afterFrame;  // observers (tests, benchmarks)
+};
+
+inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+// False when the scene is unknown; `out` then stays as it was.
+bool runHeadlessMatch(engine::Engine& eng, const HeadlessMatchOptions& options, MatchSummary& out);
+
+bool isMatchScene(const std::string& sceneName);

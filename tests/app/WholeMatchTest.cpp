@@ -1,0 +1,103 @@
+// Whole matches of the real game scene, headless, with the autoplay bot on the player's side.
+#include "app/HeadlessMatch.h"
+#include "engine/Engine.h"
+#include "engine/Settings.h"
+#include "match/GameManager.h"
+#include "match/ScoreManager.h"
+#include "scenes/Scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+std::string tempSettings(const std::string& tag) {
+    const auto p = std::filesystem::temp_directory_path() / ("football-" + tag + "-" + std::to_string(getpid()) + ".json");
+    std::filesystem::remove(p);
+    std::filesystem::remove(p.string() + ".bak");
+    return p.string();
+}
+
+// What the glides of one round change leave behind: where camera, kicker and ball stand.
+struct RoundSpot {
+    int round;
+    Vec3 camera, kicker, ball;
+};
+
+struct WholeMatch : ::testing::Test {
+    static void SetUpTestSuite() { registerScenes(); }
+};
+
+TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
+    const std::string path = tempSettings("win");
+    Settings::open(path);
+    Settings::setInt("TotalLevel", 3);
+    Settings::setInt("CurrentLevel", 9);
+    ASSERT_TRUE(Settings::save());
+
+    Engine eng;
+    std::vector<RoundSpot> spots;
+    bool sawResultPanel = false, sawWin = false;
+    HeadlessMatchOptions o;
+    o.seed = 7;
+    o.afterFrame = [&] {
+        const ScoreManager* sm = ScoreManager::_instance.get();
+        const GameManager* gm = GameManager::_instance.get();
+        if (!sm || !gm) return;
+        // A round is settled once both glides are over.
+        if ((spots.empty() || spots.back().round != sm->GameLevel) && !sm->LerpCamera && !sm->LerpBall && sm->Ball)
+            spots.push_back({sm->GameLevel, sm->_CameraTransform->position(), sm->_player->transform().position(),
+                             sm->BallPosition->position()});
+        if (!sm->PlayerRanks.empty()) {
+            sawResultPanel = gm->Panels.at(2)->activeSelf() && !gm->Panels.at(1)->activeSelf();
+            sawWin = sm->Win->activeSelf() && !sm->Loss->activeSelf();
+        }
+    };
+    MatchSummary s;
+    ASSERT_TRUE(runHeadlessMatch(eng, o, s));
+
+    ASSERT_TRUE(s.finished);
+    EXPECT_EQ("player", s.winner);
+    EXPECT_GE(s.competitors[0].score, 30);
+    EXPECT_EQ(5, s.competitors[0].round);
+    EXPECT_GE(s.competitors[0].shots, s.competitors[0].goals);
+    EXPECT_TRUE(sawResultPanel);
+    EXPECT_TRUE(sawWin);
+
+    // Every round has its own spot, each one closer to the goal (z grows towards it).
+    ASSERT_EQ(6u, spots.size());
+    for (size_t r = 1; r < spots.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(static_cast<int>(r), spots[r].round);
+        EXPECT_GT(spots[r].camera.z, spots[r - 1].camera.z + 0.5f);
+        EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
+    }
+
+    // The win is on disk: reopen the file as a new run would.
+    Settings::open(path);
+    EXPECT_EQ(4, Settings::getInt("TotalLevel"));
+    EXPECT_EQ(0, Settings::getInt("CurrentLevel"));
+    std::filesystem::remove(path);
+}
+
+TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
+    auto play = [](uint64_t seed) {
+        Settings::openInMemory();
+        Engine eng;
+        HeadlessMatchOptions o;
+        o.seed = seed;
+        MatchSummary s;
+        EXPECT_TRUE(runHeadlessMatch(eng, o, s));
+        s.wallMilliseconds = 0;  // the only figure that depends on the machine
+        return toJson(s);
+    };
+    const std::string a = play(11);
+    EXPECT_EQ(a, play(11));
+    EXPECT_NE(a, play(12)) << "a different seed should play differently";
+}
+
+}  // namespace
