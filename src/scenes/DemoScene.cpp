@@ -18,15 +18,21 @@ void addCamera(engine::Scene& scene) {
 }
 
 void addGround(engine::Scene& scene) {
-    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(24, 1, 24),
+    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40),
                   patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
+}
+
+// Some air and rolling resistance, so everything comes to rest on the ground.
+void settle(engine::Rigidbody& body) {
+    body.drag = 0.3f;
+    body.angularDrag = 1.5f;
 }
 
 // A falling body: a rigid body with a collider on the object, its look on a child.
 engine::GameObject& addFaller(engine::Scene& scene, const std::string& name, PrimitiveMesh shape,
                               const Vec3& position, const Color& colour) {
     engine::GameObject& body = makeObject(scene, name, nullptr, position, Vec3(15, 30, 10));
-    body.addComponent<engine::Rigidbody>();
+    settle(*body.addComponent<engine::Rigidbody>());
     const engine::Material look = plain(colour);
     if (shape == PrimitiveMesh::Sphere) {
         addSphere(body, 0.5f);
@@ -43,7 +49,9 @@ engine::GameObject& addFaller(engine::Scene& scene, const std::string& name, Pri
 
 engine::Template ballTemplate() {
     return {"DemoBall", [](engine::GameObject& root) {
-                root.addComponent<engine::Rigidbody>()->setMass(0.5f);
+                auto* body = root.addComponent<engine::Rigidbody>();
+                body->setMass(0.5f);
+                settle(*body);
                 addSphere(root, 0.3f);
                 addVisual(root, "Look", PrimitiveMesh::Sphere,
                           patterned(Color::white(), Color::hex(0x222222), engine::Pattern::Ball), Vec3(0), Vec3(0.6f));

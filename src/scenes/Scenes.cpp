@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GameScene.h"
 
 void registerScenes() {
+    engine::SceneManager::registerScene("2", scenes::buildGameScene);
     engine::SceneManager::registerScene("Demo", scenes::buildDemoScene);
 }

@@ -1,5 +1,6 @@
 // The "Demo" scene: bodies fall, the hoop counts them, the dropper's routine keeps going.
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Settings.h"
 #include "scenes/DemoCounter.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
+using scenes::DemoCounter;
+using scenes::DemoDropper;
 
 namespace {
 
@@ -20,7 +23,7 @@ struct DemoScene : ::testing::Test {
         ASSERT_TRUE(eng.loadSceneNow("Demo"));
     }
     template <class T>
-    T* only() const {
+    T* only() {
         const auto all = eng.scene().liveComponents<T>();
         return all.size() == 1 ? all.front() : nullptr;
     }

@@ -1,0 +1,47 @@
+// Where things stand in the game scene "2".
+//
+// The goal is centred on x = 0 with its line at z = kGoalLineZ; the kickers face +z. Each of
+// the six rounds moves the kickers 3 m closer, from 27 m out to 12 m out (ball to goal line),
+// and the camera with them: it stays 10 m behind and 2.8 m above the ball, looking 4.04° down,
+// so the ball sits low on the screen and the goal mouth in the upper middle. The fog thins
+// the far stadium the same way in every round.
+//
+// A stroke is sampled on the pitch and, near the goal, on an invisible upright surface in the
+// goal line; the shot's end marker lands 0.8 m behind the stroke's end, so a stroke that ends
+// in the goal mouth sends the ball through it into the net.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <array>
+
+namespace scenes::layout {
+
+// Layers of our content (0 default, 2 left out of the stroke's rays).
+inline constexpr int kDrawOnlyLayer = 8;  // hit by the stroke's rays, ignored by the ball's sweep
+
+inline constexpr float kGoalLineZ = 28;
+inline constexpr float kGoalHalfWidth = 4;  // inner edge of the posts
+inline constexpr float kGoalHeight = 3;     // underside of the crossbar
+inline constexpr float kGoalDepth = 2.2f;
+inline constexpr float kPostRadius = 0.09f;
+
+inline constexpr std::array<float, 6> kKickerZ{0, 3, 6, 9, 12, 15};
+inline constexpr std::array<float, 6> kCameraZ{-9, -6, -3, 0, 3, 6};
+inline constexpr std::array<float, 6> kFogEnd{110, 104, 98, 92, 86, 80};
+inline constexpr float kCameraHeight = 3.06f;
+inline constexpr float kCameraPitch = 4.04f;
+inline constexpr float kCameraFieldOfView = 60;
+
+// The kickers, left to right: opponent 0 (red), the player (blue), opponent 1 (yellow). Each
+// ball rests 1 m in front of its kicker and 0.6 m to its right (everyone kicks right-footed).
+inline constexpr float kPlayerKickerX = -0.6f;
+inline constexpr float kOpponent0KickerX = -2.6f;
+inline constexpr float kOpponent1KickerX = 2.2f;
+inline constexpr engine::Vec3 kBallOffset{0.6f, 0.25f, 1.0f};
+inline constexpr float kBallRadius = 0.25f;
+inline constexpr float kBallSpeed = 8;
+
+inline constexpr float kKeeperZ = kGoalLineZ - 0.9f;
+
+}  // namespace scenes::layout

@@ -1,0 +1,44 @@
+// The game scene's UI: one canvas at the 1080×1920 reference size with three panels, exactly
+// one of which the match shows at a time:
+// - countdown: the big "3", "2", "1", "Go";
+// - play: the level, the three competitors' names with their round bars, the fever bar, the
+//   round text "0/5", a restart control and a swipe hint;
+// - result: the win and loss banners (both hidden until the end), the results table (row
+//   backgrounds, place badges, names), the final level and the next-match button.
+// The builder returns every element the match classes need; the buttons' actions are wired
+// by the scene once the match objects exist.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+#include <vector>
+
+namespace scenes {
+
+struct HudParts {
+    engine::Ref<engine::GameObject> countdownPanel, playPanel, resultPanel;
+    engine::Ref<engine::UIText> startTimer;
+    engine::Ref<engine::UIText> level, finalLevel, rounds;
+    std::vector<engine::Ref<engine::UIImage>> progress;   // player, opponent 0, opponent 1
+    engine::Ref<engine::UIImage> feverBar;
+    std::vector<engine::Ref<engine::UIText>> playerNames;  // four; the fourth is a spare, hidden
+    engine::Ref<engine::GameObject> win, loss;
+    std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
+    std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
+    engine::Ref<engine::Button> playRestart, resultRestart;
+    engine::Ref<engine::UIText> minutes, seconds;
+};
+
+// Row pictures of the results table, by competitor (player, opponent 0, opponent 1).
+struct ResultPictures {
+    std::vector<std::shared_ptr<const engine::Picture>> rows;
+    std::vector<std::shared_ptr<const engine::Picture>> badges;
+};
+ResultPictures makeResultPictures();
+
+HudParts buildHud(engine::Scene& scene, const ResultPictures& pictures);
+
+}  // namespace scenes

@@ -1,0 +1,16 @@
+#include "scenes/KeeperTemplate.h"
+
+#include "goal/GoalKeeper.h"
+#include "scenes/Figures.h"
+
+namespace scenes {
+
+engine::Template goalkeeperTemplate() {
+    return {"GoalKeeper", [](engine::GameObject& root) {
+                root.layer = engine::Layers::IgnoreRaycast;
+                buildFigure(root, looks::goalkeeper());
+                root.addComponent<GoalKeeper>();
+            }};
+}
+
+}  // namespace scenes

@@ -1,0 +1,73 @@
+#include "scenes/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace scenes::pictures {
+namespace {
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void put(engine::Picture& p, int x, int y, const engine::Color& c, float coverage) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+    p.rgba[i + 0] = byte(c.r);
+    p.rgba[i + 1] = byte(c.g);
+    p.rgba[i + 2] = byte(c.b);
+    p.rgba[i + 3] = byte(c.a * coverage);
+}
+
+engine::Color mix(const engine::Color& a, const engine::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Signed distance from the edge of a rounded rectangle centred at the origin (negative inside).
+float roundedBoxDistance(float x, float y, float halfW, float halfH, float r) {
+    const float qx = std::abs(x) - (halfW - r), qy = std::abs(y) - (halfH - r);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+std::shared_ptr<engine::Picture> blank(const std::string& name, int w, int h) {
+    auto p = std::make_shared<engine::Picture>();
+    p->name = name;
+    p->width = w;
+    p->height = h;
+    p->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    return p;
+}
+
+}  // namespace
+
+Picture roundedPanel(const std::string& name, int width, int height, float cornerRadius, const engine::Color& top,
+                     const engine::Color& bottom) {
+    auto p = blank(name, width, height);
+    const float halfW = width * 0.5f, halfH = height * 0.5f, rim = std::max(2.0f, height * 0.05f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float d = roundedBoxDistance(x + 0.5f - halfW, y + 0.5f - halfH, halfW, halfH, cornerRadius);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (coverage <= 0) continue;
+            engine::Color c = mix(top, bottom, static_cast<float>(y) / static_cast<float>(height - 1));
+            if (d > -rim) c = mix(c, engine::Color::white(), 0.55f);
+            put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
+Picture badge(const std::string& name, int size, const engine::Color& fill) {
+    auto p = blank(name, size, size);
+    const float r = size * 0.5f, ring = std::max(2.0f, size * 0.08f);
+    const engine::Color light = mix(fill, engine::Color::white(), 0.35f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (coverage <= 0) continue;
+            const engine::Color c = d > -ring ? engine::Color::white() : mix(light, fill, static_cast<float>(y) / static_cast<float>(size));
+            put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
+}  // namespace scenes::pictures
