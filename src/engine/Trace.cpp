@@ -66,8 +66,10 @@ std::string Trace::number(double v) {
     return buf;
 }
 
-void Trace::clone(const std::string& objectName) {
-    if (enabled_) emit("clone", quote(objectName));
+void Trace::clone(const std::string& objectName, const std::string& templateName) {
+    if (!enabled_) return;
+    const bool renamed = !templateName.empty() && templateName != objectName;
+    emit("clone", quote(objectName) + (renamed ? " template " + quote(templateName) : ""));
 }
 
 void Trace::destroy(const std::string& objectName) {

@@ -26,7 +26,8 @@ public:
     static const char* flag(bool on) { return on ? "true" : "false"; }
 
     // One helper per event kind (see docs/trace.md).
-    static void clone(const std::string& objectName);
+    // The clone's name at the end of its frame; the template's name is added when it differs.
+    static void clone(const std::string& objectName, const std::string& templateName = "");
     static void destroy(const std::string& objectName);
     static void text(const std::string& objectName, const std::string& newText);
     static void active(const std::string& objectName, bool on);

@@ -36,6 +36,8 @@ struct EventCase {
 TEST_F(TraceFixture, EachEventKindHasItsDocumentedShape) {
     const EventCase cases[] = {
         {"clone", [] { Trace::clone("Ball(Clone)"); }, "0.000 clone \"Ball(Clone)\""},
+        {"clone renamed", [] { Trace::clone("Funny1", "Ragdoll"); }, "0.000 clone \"Funny1\" template \"Ragdoll\""},
+        {"clone keeping its name", [] { Trace::clone("Keeper", "Keeper"); }, "0.000 clone \"Keeper\""},
         {"destroy", [] { Trace::destroy("Keeper"); }, "0.000 destroy \"Keeper\""},
         {"text", [] { Trace::text("ScoreText", "Score: 3"); }, "0.000 text \"ScoreText\" \"Score: 3\""},
         {"active", [] { Trace::active("PlayPanel", true); }, "0.000 active \"PlayPanel\" true"},
