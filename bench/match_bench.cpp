@@ -1,0 +1,54 @@
+// Whole autoplay matches, headless: how many seconds of game the simulation runs per second
+// of wall time, and what a frame of the last round costs, when most spent balls lie on the
+// pitch.
+#include "app/HeadlessMatch.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "match/ScoreManager.h"
+#include "scenes/Scenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+void BM_AutoplayMatch(benchmark::State& state) {
+    registerScenes();
+    engine::Log::setQuiet(true);
+    double gameSeconds = 0, wallSeconds = 0;
+    std::vector<double> lastRoundFrames;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        engine::Settings::openInMemory();
+        engine::Engine eng;
+        HeadlessMatchOptions o;
+        o.seed = seed++;
+        auto last = std::chrono::steady_clock::now();
+        o.afterFrame = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            const ScoreManager* sm = ScoreManager::_instance.get();
+            if (sm && sm->GameLevel == ScoreManager::kLastRound && sm->PlayerRanks.empty())
+                lastRoundFrames.push_back(std::chrono::duration<double, std::micro>(now - last).count());
+            last = now;
+        };
+        MatchSummary s;
+        runHeadlessMatch(eng, o, s);
+        gameSeconds += s.gameSeconds;
+        wallSeconds += s.wallMilliseconds / 1000.0;
+    }
+    std::sort(lastRoundFrames.begin(), lastRoundFrames.end());
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    if (!lastRoundFrames.empty()) {
+        state.counters["last_round_median_us"] = lastRoundFrames[lastRoundFrames.size() / 2];
+        state.counters["last_round_worst_us"] = lastRoundFrames.back();
+    }
+}
+BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
