@@ -662,14 +662,18 @@ TEST_F(Raycasts, PhysicsQueriesUseTheCurrentScene) {
 TEST_F(PhysicsTest, DestroyingTheBallInsideItsOwnHandlerStopsEveryFurtherEvent) {
     ground();
     GameObject* b = ball("Ball", Vec3(0, 2, 0));
-    ContactLog& first = logOn(b);
-    ContactLog& second = logOn(b);
-    first.react = [this](ContactLog& self, const std::string&) { scene->destroy(&self.gameObject()); };
-    GameObject* g = scene->find("Ground");
-    ContactLog& groundLog = logOn(g);
+    // The ball is freed at the end of the frame: count outside it.
+    int firstCalls = 0;
+    int secondCalls = 0;
+    logOn(b).react = [&](ContactLog& self, const std::string&) {
+        ++firstCalls;
+        scene->destroy(&self.gameObject());
+    };
+    logOn(b).react = [&](ContactLog&, const std::string&) { ++secondCalls; };
+    ContactLog& groundLog = logOn(scene->find("Ground"));
     steps(100);
-    EXPECT_EQ(1u, first.collisions.size());
-    EXPECT_TRUE(second.collisions.empty()) << "the ball was destroyed before its second behaviour was called";
+    EXPECT_EQ(1, firstCalls);
+    EXPECT_EQ(0, secondCalls) << "the ball was destroyed before its second behaviour was called";
     EXPECT_LE(groundLog.collisions.size(), 1u);
     EXPECT_EQ(nullptr, scene->find("Ball"));
 }
