@@ -13,7 +13,7 @@ int Screen::height_ = 960;
 namespace {
 
 template <typename Map, typename Id>
-const auto* find(const Map& map, const Id& id) {
+const auto* lookup(const Map& map, const Id& id) {
     const auto it = map.find(id);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -44,27 +44,27 @@ void enqueue(State& state, bool pressed) {
 }  // namespace
 
 bool Input::getButton(const std::string& name) {
-    const State* s = find(buttons_, name);
+    const State* s = lookup(buttons_, name);
     return s && s->held;
 }
 
 bool Input::getButtonDown(const std::string& name) {
-    const State* s = find(buttons_, name);
+    const State* s = lookup(buttons_, name);
     return s && s->down;
 }
 
 bool Input::getButtonUp(const std::string& name) {
-    const State* s = find(buttons_, name);
+    const State* s = lookup(buttons_, name);
     return s && s->up;
 }
 
 bool Input::getKey(Key k) {
-    const State* s = find(keys_, k);
+    const State* s = lookup(keys_, k);
     return s && s->held;
 }
 
 bool Input::getKeyDown(Key k) {
-    const State* s = find(keys_, k);
+    const State* s = lookup(keys_, k);
     return s && s->down;
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -289,6 +290,14 @@ std::string keepAsEvidence(const std::string& path) {
     return "kept it as " + target;
 }
 
+// Floats compare bit for bit, so writing NaN again is no change and -0 replaces 0.
+bool sameStored(const Settings::Value& a, const Settings::Value& b) {
+    const float* fa = std::get_if<float>(&a);
+    const float* fb = std::get_if<float>(&b);
+    if (fa && fb) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    return a == b;
+}
+
 std::string traceText(const Settings::Value& v) {
     if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
     if (const float* f = std::get_if<float>(&v)) return Trace::number(*f);
@@ -387,7 +396,7 @@ void Settings::set(const std::string& key, Value v) {
         return;
     }
     const auto it = values_.find(key);
-    if (it != values_.end() && it->second == v) return;
+    if (it != values_.end() && sameStored(it->second, v)) return;
     Trace::setting(key, traceText(v));
     values_[key] = std::move(v);
     dirty_ = true;

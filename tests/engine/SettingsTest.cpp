@@ -363,18 +363,21 @@ TEST(SettingsTrace, ChangesAreTracedAndRepeatsAreNot) {
     Settings::setInt("TotalLevel", 4);
     Settings::setInt("TotalLevel", 4);
     Settings::setFloat("Volume", 0.5f);
+    Settings::setFloat("Volume", NAN);
+    Settings::setFloat("Volume", NAN);
     Settings::setString("PlayerName", "Ann \"A\"");
     Settings::deleteKey("TotalLevel");
     Settings::deleteKey("TotalLevel");
     Trace::setEnabled(false);
     Trace::setSink({});
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     // Lines start with the game time; the rest is the setting.
     const auto tail = [](const std::string& line) { return line.substr(line.find(' ') + 1); };
     EXPECT_EQ(tail(lines[0]), "setting \"TotalLevel\" 4");
     EXPECT_EQ(tail(lines[1]), "setting \"Volume\" 0.5");
-    EXPECT_EQ(tail(lines[2]), "setting \"PlayerName\" \"Ann \\\"A\\\"\"");
-    EXPECT_EQ(tail(lines[3]), "setting \"TotalLevel\" deleted");
+    EXPECT_EQ(tail(lines[2]), "setting \"Volume\" nan");
+    EXPECT_EQ(tail(lines[3]), "setting \"PlayerName\" \"Ann \\\"A\\\"\"");
+    EXPECT_EQ(tail(lines[4]), "setting \"TotalLevel\" deleted");
 }
 
 // Sets and restores environment variables around one test.
