@@ -1,6 +1,8 @@
 // Slow motion and the chase camera.
 #include "engine/Trace.h"
+#include "shot/DameCamera2d.h"
 #include "shot/ShotFixture.h"
+#include "shot/SlowmoToggler.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,38 @@ TEST(SlowMotion, SwitchingTheFollowOffRestoresTimeAndSendsTheCameraToTheRoundSpo
     EXPECT_TRUE(f.sm->LerpCamera);
     EXPECT_FALSE(f.sm->isSlowMotion);
     EXPECT_EQ(Vec3(0, 3.06f, f.sm->CameraLevel[0]), f.sm->NextPost);
+}
+
+TEST(SlowMotion, TheToggleSlowsToAQuarterAndBack) {
+    engine::Engine eng;
+    engine::Scene& scene = eng.loadEmptyScene();
+    auto* toggler = scene.createObject("Toggler")->addComponent<SlowmoToggler>();
+    toggler->Slowmo(true);
+    EXPECT_FLOAT_EQ(0.25f, engine::Time::timeScale());
+    toggler->Slowmo(false);
+    EXPECT_FLOAT_EQ(1.0f, engine::Time::timeScale());
+}
+
+TEST(SlowMotion, TheDampedFollowerClosesInAndRestoresTimeWhenSwitchedOff) {
+    engine::Engine eng;
+    engine::Scene& scene = eng.loadEmptyScene();
+    GameObject* target = scene.createObject("Target");
+    target->transform().setPosition(Vec3(10, 0, 0));
+    auto* follower = scene.createObject("Follower")->addComponent<DameCamera2d>();
+    follower->target = &target->transform();
+    follower->smoothTimer = 0.5f;
+    float lastDistance = 10;
+    for (int i = 0; i < 30; ++i) {
+        eng.frames(1, kFrame);
+        const float d = engine::distance(follower->transform().position(), target->transform().position());
+        ASSERT_LT(d, lastDistance);
+        lastDistance = d;
+    }
+    EXPECT_GT(lastDistance, 0.5f);  // damped: it has not jumped there
+    eng.frames(300, kFrame);
+    EXPECT_LT(engine::distance(follower->transform().position(), target->transform().position()), 0.01f);
+
+    engine::Time::setTimeScale(0.8f);
+    follower->setEnabled(false);
+    EXPECT_FLOAT_EQ(1.0f, engine::Time::timeScale());
 }
