@@ -1,0 +1,91 @@
+// Shooting geometry of the game scene: the stroke's rays find the pitch and the upright
+// drawing surface in the goal line, and strokes drawn from the ball to the goal mouth score
+// in every round, while strokes wide of the posts or over the bar do not.
+#include "GameSceneFixture.h"
+
+#include "scenes/GameLayout.h"
+
+using namespace engine;
+using scenes::testing::GameSceneFixture;
+using scenes::testing::kFrame;
+namespace layout = scenes::layout;
+
+namespace {
+
+// Points of the goal mouth on the goal line, inside the posts and under the bar.
+const Vec3 kMouthTargets[] = {
+    {-3.0f, 2.3f, layout::kGoalLineZ},  // top left
+    {2.9f, 0.5f, layout::kGoalLineZ},   // low right
+    {0.0f, 1.4f, layout::kGoalLineZ},   // centre
+    {-2.6f, 0.5f, layout::kGoalLineZ},  // low left
+    {2.7f, 2.2f, layout::kGoalLineZ},   // top right
+    {0.6f, 2.4f, layout::kGoalLineZ},   // high centre
+    {-1.2f, 0.8f, layout::kGoalLineZ},
+};
+
+using Shooting = GameSceneFixture;
+
+void placeCameraForRound(Camera& cam, int round) {
+    cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(round)]),
+                                           euler(layout::kCameraPitch, 0, 0));
+}
+
+TEST_F(Shooting, RaysThroughGoalMouthPointsHitTheUprightSurfaceThereInEveryRound) {
+    eng.frames(3);  // the first goalkeeper stands in the goal
+    Camera& cam = camera();
+    for (int round = 0; round < 6; ++round) {
+        placeCameraForRound(cam, round);
+        for (const Vec3& target : kMouthTargets) {
+            const Ray ray = cam.screenPointToRay(Vec2(cam.worldToScreenPoint(target)));
+            const auto hit = Physics::raycast(ray);
+            ASSERT_TRUE(hit) << "round " << round << " target " << target.x << "," << target.y;
+            EXPECT_EQ(layout::kDrawOnlyLayer, hit->collider->gameObject().layer)
+                << "round " << round << " hit " << hit->collider->gameObject().name;
+            EXPECT_LT(distance(hit->point, target), 0.1f) << "round " << round << " target " << target.x << "," << target.y;
+        }
+    }
+}
+
+TEST_F(Shooting, RaysJustInFrontOfTheBallHitThePitch) {
+    Camera& cam = camera();
+    const Vec3 spot = GameManager::_instance->BallPosition->position();
+    for (int round = 0; round < 6; ++round) {
+        placeCameraForRound(cam, round);
+        const Vec3 onGround(spot.x, 0, layout::kKickerZ[static_cast<size_t>(round)] + layout::kBallOffset.z + 2);
+        const auto hit = Physics::raycast(cam.screenPointToRay(Vec2(cam.worldToScreenPoint(onGround))));
+        ASSERT_TRUE(hit) << "round " << round;
+        EXPECT_EQ("DrawSurface", hit->collider->gameObject().tag) << "round " << round;
+        EXPECT_LT(distance(hit->point, onGround), 0.05f) << "round " << round;
+    }
+}
+
+TEST_F(Shooting, StrokesFromTheBallToTheGoalMouthScoreRoundAfterRound) {
+    const ScoreManager& sm = *ScoreManager::_instance;
+    // Eleven goals: through rounds 0 and 1 into round 2, slow-motion shots included.
+    for (int shot = 0; shot < 11; ++shot) {
+        const Vec3& target = kMouthTargets[shot % std::size(kMouthTargets)];
+        ASSERT_TRUE(shootAt(target)) << "shot " << shot << " at " << target.x << "," << target.y << " in round "
+                                     << sm.GameLevel << " did not score";
+    }
+    EXPECT_EQ(11, sm.PlayerScore);
+    EXPECT_EQ(2, sm.GameLevel);
+    eng.runUntil([&] { return !sm.LerpCamera && !sm.LerpBall; }, 5, kFrame);
+    EXPECT_NEAR(layout::kCameraZ[2], camera().transform().position().z, 1e-3f);
+    EXPECT_NEAR(layout::kKickerZ[2], GameManager::_instance->_player->transform().position().z, 1e-3f);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarDoNotScore) {
+    const Vec3 misses[] = {
+        {-7.5f, 1.0f, layout::kGoalLineZ},  // wide left
+        {7.0f, 1.5f, layout::kGoalLineZ},   // wide right
+        {0.0f, 4.6f, layout::kGoalLineZ},   // over the bar
+    };
+    for (const Vec3& target : misses) {
+        EXPECT_FALSE(shootAt(target)) << "a stroke to " << target.x << "," << target.y << " scored";
+        eng.runUntil([] { return false; }, 1.5f, kFrame);
+    }
+    EXPECT_EQ(0, ScoreManager::_instance->PlayerScore);
+}
+
+}  // namespace
