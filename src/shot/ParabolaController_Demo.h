@@ -97,6 +97,7 @@ public:
     void FollowParabola();
     static engine::Vec3 ClosestPointInLine(const engine::Ray& ray, const engine::Vec3& point);
 
+    // The chain of the current flight (empty until a flight has started).
     const std::optional<ParabolaFly>& flight() const { return parabolaFly; }
 
 protected:

@@ -31,7 +31,7 @@ GameObject* makeRoot(engine::Scene& scene, const std::vector<Vec3>& points, std:
     return root;
 }
 
-struct Empty : ::testing::Test {
+struct ParabolaChain : ::testing::Test {
     engine::Engine eng;
     engine::Scene* scene = nullptr;
     void SetUp() override { scene = &eng.loadEmptyScene(); }
@@ -106,7 +106,7 @@ TEST(Parabola3D, PointsOnOneVerticalLineFlyUpAndDownThatLine) {
     EXPECT_NEAR(C.y, p.GetPositionAtLength(p.Length).y, 1e-4f);
 }
 
-TEST_F(Empty, ThreePointsGiveOneParabolaAndFiveGiveTwoSharingAnEnd) {
+TEST_F(ParabolaChain, ThreePointsGiveOneParabolaAndFiveGiveTwoSharingAnEnd) {
     struct Case {
         std::vector<Vec3> points;
         size_t parabolas;
@@ -133,7 +133,7 @@ TEST_F(Empty, ThreePointsGiveOneParabolaAndFiveGiveTwoSharingAnEnd) {
     }
 }
 
-TEST_F(Empty, FlightPointsAreSortedByNameAndInactiveOnesLeftOut) {
+TEST_F(ParabolaChain, FlightPointsAreSortedByNameAndInactiveOnesLeftOut) {
     const std::vector<Vec3> points{Vec3(0), Vec3(0, 2, 5), Vec3(0, 0, 10), Vec3(0, 9, 9)};
     GameObject* root = makeRoot(*scene, points, {2, 0, 3, 1});
     root->transform().find("3")->gameObject().setActive(false);
@@ -144,7 +144,7 @@ TEST_F(Empty, FlightPointsAreSortedByNameAndInactiveOnesLeftOut) {
     EXPECT_EQ("2", fly.Points[2]->gameObject().name);
 }
 
-TEST_F(Empty, AnEvenNumberOfPointsFailsTheChain) {
+TEST_F(ParabolaChain, AnEvenNumberOfPointsFailsTheChain) {
     for (const size_t n : {size_t{0}, size_t{2}, size_t{4}}) {
         std::vector<Vec3> points;
         for (size_t i = 0; i < n; ++i) points.push_back(Vec3(0, 0, static_cast<float>(i)));
@@ -158,7 +158,7 @@ TEST_F(Empty, AnEvenNumberOfPointsFailsTheChain) {
     }
 }
 
-TEST_F(Empty, TheClockPassesToTheNextParabolaOnlyAfterTheFirstOnesDuration) {
+TEST_F(ParabolaChain, TheClockPassesToTheNextParabolaOnlyAfterTheFirstOnesDuration) {
     const std::vector<Vec3> points{Vec3(0), Vec3(0, 2, 5), Vec3(0, 0, 10), Vec3(0, 3, 20), Vec3(0, 0, 30)};
     ParabolaFly fly(makeRoot(*scene, points)->transform());
     fly.RefreshTransforms(5);
