@@ -43,7 +43,7 @@ std::array<EnvironmentTheme, kLevelEnvironmentCount> themes() {
          stadium(0x2c3340, 0x394252, 0x161a22, 0x3fe0ff, 0xff4fd8, 0x1a1f29, 0x00e5ff, 0xff2bd6, 0xfff6d8, 1.0f,
                  Props::Lanterns, 0xffe08a, 0x2a2a2a, 0x1f5a2a)},
         {"WinterCup", 0x9fc4e6, 0xeef6ff, 0xe6f0fa, {0.62f, 0.66f, 0.72f}, {0.95f, 0.97f, 1}, {-0.2f, -1, 0.6f},
-         0x7fbf7a, 0x8ccb88,
+         0x6cb56a, 0x79c077,
          stadium(0xd9e6f2, 0xb8cde0, 0x7e94ab, 0xe0312f, 0xffffff, 0x8fa9c4, 0xe0312f, 0xffffff, 0xffffff, 0.3f,
                  Props::Snowmen, 0xd8312f, 0x222222, 0xe8f0f6)},
         {"DesertDerby", 0x4aa3df, 0xf6e0b0, 0xf0d9a8, {0.62f, 0.56f, 0.46f}, {1, 0.92f, 0.75f}, {-0.5f, -1, 0.35f},

@@ -19,7 +19,7 @@ constexpr float kSeatSpacing = 0.55f;  // one spectator per cell of the crowd pa
 // One stand: tiers rising away from the pitch along the stand's local +z, the crowd on each
 // riser facing the pitch (local -z). `width` runs along local x.
 void addStand(engine::GameObject& parent, const std::string& name, const Vec3& position, float yaw, float width,
-              const StadiumTheme& theme) {
+              const StadiumTheme& theme, bool roofed) {
     engine::GameObject& stand = makeChild(parent, name, position, Vec3(0, yaw, 0));
     for (int i = 0; i < kTiers; ++i) {
         const float top = kTierHeight * static_cast<float>(i + 1);
@@ -33,9 +33,13 @@ void addStand(engine::GameObject& parent, const std::string& name, const Vec3& p
                   Vec3(width - 0.4f, kTierHeight * 0.8f, 1), Vec3(0), false);
     }
     const float back = kTierDepth * kTiers;
-    const float roofY = kTierHeight * kTiers + 3.2f;
-    addVisual(stand, "BackWall", PrimitiveMesh::Cube, plain(theme.seats), Vec3(0, roofY * 0.5f, back + 0.2f),
-              Vec3(width, roofY, 0.4f), Vec3(0), false);
+    const float wallHeight = kTierHeight * kTiers + (roofed ? 3.2f : 0.8f);
+    addVisual(stand, "BackWall", PrimitiveMesh::Cube, plain(theme.seats), Vec3(0, wallHeight * 0.5f, back + 0.2f),
+              Vec3(width, wallHeight, 0.4f), Vec3(0), false);
+    addVisual(stand, "Rim", PrimitiveMesh::Cube, glowing(theme.lamp, theme.lampGlow * 0.5f),
+              Vec3(0, wallHeight, back + 0.2f), Vec3(width, 0.25f, 0.5f), Vec3(0), false);
+    if (!roofed) return;
+    const float roofY = wallHeight;
     addVisual(stand, "Roof", PrimitiveMesh::Cube, plain(theme.roof), Vec3(0, roofY, back * 0.55f),
               Vec3(width + 1, 0.35f, back * 1.1f), Vec3(-6, 0, 0), false);
     addVisual(stand, "RoofEdge", PrimitiveMesh::Cube, glowing(theme.lamp, theme.lampGlow * 0.5f),
@@ -197,9 +201,10 @@ void addProps(engine::GameObject& parent, const StadiumTheme& theme) {
 void buildStadium(engine::GameObject& parent, const StadiumTheme& theme) {
     engine::GameObject& stadium = makeChild(parent, "Stadium");
     const float behindGoal = layout::kGoalLineZ + layout::kGoalDepth + 7;
-    addStand(stadium, "StandBehindGoal", Vec3(0, 0, behindGoal), 0, 64, theme);
-    addStand(stadium, "StandLeft", Vec3(-25, 0, 10), -90, 56, theme);
-    addStand(stadium, "StandRight", Vec3(25, 0, 10), 90, 56, theme);
+    // Open behind the goal, so the sky shows over it.
+    addStand(stadium, "StandBehindGoal", Vec3(0, 0, behindGoal), 0, 64, theme, false);
+    addStand(stadium, "StandLeft", Vec3(-25, 0, 10), -90, 56, theme, true);
+    addStand(stadium, "StandRight", Vec3(25, 0, 10), 90, 56, theme, true);
     addBoards(stadium, theme);
     addBanners(stadium, theme);
     // Just inside the view's edges, standing behind the stand.
