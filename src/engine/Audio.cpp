@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace engine {
 
@@ -17,10 +16,7 @@ void AudioSource::setVolume(float v) {
 void AudioSource::setMute(bool m) { mute_ = m; }
 
 void AudioSource::trace(const AudioClip& c, float voiceVolume, bool oneShot) const {
-    char volumeText[32];
-    std::snprintf(volumeText, sizeof volumeText, "%.2f", static_cast<double>(voiceVolume));
-    Trace::emit("audio", Trace::quote(gameObject().name) + " " + Trace::quote(c.name) + " " + volumeText +
-                             (oneShot ? " oneshot" : " play") + (mute_ ? " muted" : " unmuted"));
+    Trace::audio(gameObject().name, c.name, voiceVolume, oneShot, mute_);
 }
 
 void AudioSource::play() {

@@ -137,8 +137,8 @@ void ParticleSystem::update() {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dead), particles_.end());
     if (!playing_) return;
     elapsed_ += dt;
-    const bool emitting = loop || elapsed_ < duration;
-    if (emitting && rate > 0) {
+    const bool emitting = rate > 0 && (loop || elapsed_ < duration);
+    if (emitting) {
         emitDebt_ += rate * dt;
         const int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
@@ -152,7 +152,7 @@ void ParticleSystem::update() {
 void TextMesh::setText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    Trace::emit("text", Trace::quote(gameObject().name) + " " + Trace::quote(text_));
+    Trace::text(gameObject().name, text_);
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void UIImage::setFillAmount(float f) {
 void UIText::setText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    Trace::emit("text", Trace::quote(gameObject().name) + " " + Trace::quote(text_));
+    Trace::text(gameObject().name, text_);
 }
 
 void Button::click() {

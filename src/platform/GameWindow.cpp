@@ -44,6 +44,7 @@ GameWindow::~GameWindow() {
     scene_.reset();
     ui_.reset();
     text_.reset();
+    msaa_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,6 +62,7 @@ bool GameWindow::open(std::string& error) {
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     text_ = std::make_unique<TextCache>();
+    msaa_ = std::make_unique<MsaaTarget>();
     std::string why;
     if (!scene_->init(why) || !ui_->init(why)) {
         error = "the renderer's shaders do not build: " + why;
@@ -76,20 +78,17 @@ bool GameWindow::open(std::string& error) {
 
 bool GameWindow::createContext(std::string& error) {
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    for (const int samples : {4, 0}) {
+    {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        // Smooth edges come from our own multisampled target (MsaaTarget), not the window's.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         window_ = SDL_CreateWindow("Football", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                    options_.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
     }
     if (!context_) {
         error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
@@ -101,9 +100,8 @@ bool GameWindow::createContext(std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
+    engine::Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -167,8 +165,10 @@ void GameWindow::apply(const WindowRequests& r, bool& running) {
 
 double GameWindow::renderFrame() {
     const auto start = std::chrono::steady_clock::now();
+    const bool offscreen = msaa_->bind(drawableW_, drawableH_, options_.samples);
     scene_->render(eng_.scene(), drawableW_, drawableH_, *text_);
     ui_->render(eng_.scene(), drawableW_, drawableH_, *text_);
+    if (offscreen) msaa_->resolve();
     text_->endFrame();
     return msSince(start);
 }
@@ -228,7 +228,10 @@ int GameWindow::run() {
                 rc = 1;
             }
         }
+        const auto presentStart = std::chrono::steady_clock::now();
         SDL_GL_SwapWindow(window_);
+        timing.presentMs = msSince(presentStart);
+        timing.draws = scene_->drawCount();
         timing.renderMs = msSince(renderStart);
         timing.totalMs = msSince(frameStart);
         timing.cpuMs = processCpuMs() - cpuStart;

@@ -5,6 +5,7 @@
 
 #include "platform/AudioOutput.h"
 #include "platform/InputRouter.h"
+#include "platform/MsaaTarget.h"
 #include "platform/Platform.h"
 #include "platform/SceneRenderer.h"
 #include "platform/TextCache.h"
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<MsaaTarget> msaa_;
     AudioOutput audio_;
     std::unique_ptr<RumbleOutput> rumble_;
     InputRouter input_;

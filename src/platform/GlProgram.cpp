@@ -11,9 +11,9 @@ constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecis
 constexpr const char* kHeader = "#version 330 core\n";
 #endif
 
-GLuint compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint compile(GLenum stage, const std::string& source, const std::string& defines, std::string& error) {
     const GLuint s = glCreateShader(stage);
-    const std::string full = std::string(kHeader) + source;
+    const std::string full = std::string(kHeader) + defines + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
@@ -33,10 +33,11 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error,
+                      const std::string& defines) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines, error);
     if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -20,7 +20,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False (with the compiler's log in `error`) when a stage does not compile or link.
-    bool build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
+    // `defines` ("#define X 1\n" lines) go in front of both stages, for shader variants.
+    bool build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error,
+               const std::string& defines = "");
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }
 

@@ -25,6 +25,8 @@ namespace platform {
 struct FrameTiming {
     double engineMs = 0;  // eng.frame(): input, physics, behaviours
     double renderMs = 0;  // building and submitting the draws, and presenting
+    double presentMs = 0; // of which presenting (the software rasteriser finishing the frame)
+    int draws = 0;        // draw calls of the frame
     double totalMs = 0;   // the whole frame, events and audio included
     double cpuMs = 0;     // CPU time of the whole process (rasteriser threads included)
 };
@@ -34,6 +36,7 @@ struct WindowOptions {
     int frames = -1;                // -1: until the player quits
     std::string screenshotPath;     // PNG of the last frame of a counted run
     std::string fontPath;           // overrides the font lookup
+    int samples = 4;                // multisampling of the frame; 0 or 1 for none
     std::function<void()> beforeFrame;       // called before each eng.frame()
     std::vector<FrameTiming>* timings = nullptr;  // filled per frame when set (benchmarks)
 };

@@ -39,7 +39,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!lit_.build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+    for (int i = 0; i < kPatterns; ++i)
+        if (!lit_[i].build(shaders::kLitVertex, shaders::kLitFragment, error, "#define PATTERN " + std::to_string(i) + "\n"))
+            return false;
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!effect_.build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
@@ -76,18 +78,21 @@ void SceneRenderer::render(const engine::Scene& scene, int width, int height, Te
     v.fovY = camera->fieldOfView;
     v.viewProj = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
 
-    drawSky(rs, v);
-
+    draws_ = 0;
+    frameSettings_ = &rs;
+    frameView_ = &v;
+    std::fill(std::begin(litReady_), std::end(litReady_), false);
     std::vector<LitDraw> opaque, clear;
     collectMeshes(scene, v, opaque, clear);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const LitDraw& a, const LitDraw& b) { return a.material.pattern < b.material.pattern; });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
-    lit_.use();
-    setLitFrame(rs, v);
     for (const LitDraw& d : opaque) drawLit(d);
+    drawSky(rs, v);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -101,7 +106,6 @@ void SceneRenderer::render(const engine::Scene& scene, int width, int height, Te
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     std::sort(clear.begin(), clear.end(), [](const LitDraw& a, const LitDraw& b) { return a.depth > b.depth; });
-    lit_.use();
     for (const LitDraw& d : clear) drawLit(d);
 
     effect_.use();
@@ -119,7 +123,7 @@ void SceneRenderer::render(const engine::Scene& scene, int width, int height, Te
 }
 
 void SceneRenderer::drawSky(const engine::RenderSettings& rs, const View& v) {
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.use();
@@ -133,14 +137,22 @@ void SceneRenderer::drawSky(const engine::RenderSettings& rs, const View& v) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::setLitFrame(const engine::RenderSettings& rs, const View& v) {
-    lit_.set("uViewProj", v.viewProj);
-    lit_.set("uSunDir", glm::normalize(rs.sunDirection));
-    lit_.set("uSunColor", toVec3(rs.sunColor));
-    lit_.set("uAmbient", toVec3(rs.ambient));
-    lit_.set("uEye", v.eye);
-    lit_.set("uFogColor", toVec3(rs.fogColor));
-    lit_.set("uFog", Vec3(rs.fog ? 1.0f : 0.0f, rs.fogStartDistance, rs.fogEndDistance));
+GlProgram& SceneRenderer::litFor(engine::Pattern pattern) {
+    const int i = std::clamp(static_cast<int>(pattern), 0, kPatterns - 1);
+    GlProgram& p = lit_[i];
+    p.use();
+    if (litReady_[i]) return p;
+    litReady_[i] = true;
+    const engine::RenderSettings& rs = *frameSettings_;
+    const View& v = *frameView_;
+    p.set("uViewProj", v.viewProj);
+    p.set("uSunDir", glm::normalize(rs.sunDirection));
+    p.set("uSunColor", toVec3(rs.sunColor));
+    p.set("uAmbient", toVec3(rs.ambient));
+    p.set("uEye", v.eye);
+    p.set("uFogColor", toVec3(rs.fogColor));
+    p.set("uFog", Vec3(rs.fog ? 1.0f : 0.0f, rs.fogStartDistance, rs.fogEndDistance));
+    return p;
 }
 
 void SceneRenderer::drawLit(const LitDraw& d) {
@@ -148,16 +160,17 @@ void SceneRenderer::drawLit(const LitDraw& d) {
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    lit_.set("uModel", d.model);
-    lit_.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
-    lit_.set("uColor", toVec4(d.material.color));
-    lit_.set("uSecondary", toVec4(d.material.secondary));
-    lit_.set("uPattern", static_cast<int>(d.material.pattern));
-    lit_.set("uPatternScale", std::max(0.001f, d.material.patternScale));
-    lit_.set("uUnlit", d.material.unlit ? 1.0f : 0.0f);
-    lit_.set("uEmission", d.material.emission);
+    GlProgram& lit = litFor(d.material.pattern);
+    lit.set("uModel", d.model);
+    lit.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    lit.set("uColor", toVec4(d.material.color));
+    lit.set("uSecondary", toVec4(d.material.secondary));
+    lit.set("uPatternScale", std::max(0.001f, d.material.patternScale));
+    lit.set("uUnlit", d.material.unlit ? 1.0f : 0.0f);
+    lit.set("uEmission", d.material.emission);
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++draws_;
 }
 
 void SceneRenderer::collectMeshes(const engine::Scene& scene, const View& v, std::vector<LitDraw>& opaque,
@@ -205,6 +218,7 @@ void SceneRenderer::flushEffects(int mode) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effects_.size() * sizeof(EffectVertex)), effects_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effects_.size()));
+    ++draws_;
     effects_.clear();
 }
 
@@ -222,7 +236,7 @@ void SceneRenderer::collectShadows(const engine::Scene& scene) {
         const Vec3 s = t.lossyScale();
         const float width = std::max(std::abs(s.x), std::abs(s.z));
         if (width > kShadowMaxWidth || r->primitive == engine::PrimitiveMesh::None) continue;
-        disc(t.position(), 0.6f * width, 0.42f);
+        disc(t.position(), 0.6f * width, 0.55f);
     }
     for (const engine::FigureRenderer* f : scene.liveComponents<engine::FigureRenderer>())
         disc(f->transform().position(), 0.45f * f->transform().lossyScale().y, 0.45f);

@@ -36,6 +36,7 @@ public:
     bool init(std::string& error);
     // Draws into the current framebuffer of `width`×`height` pixels.
     void render(const engine::Scene& scene, int width, int height, TextCache& text);
+    int drawCount() const { return draws_; }  // of the last render
 
 private:
     struct LitDraw {
@@ -56,7 +57,8 @@ private:
     };
 
     void drawSky(const engine::RenderSettings& rs, const View& v);
-    void setLitFrame(const engine::RenderSettings& rs, const View& v);
+    // The program of a material's pattern, in use and with this frame's uniforms set.
+    GlProgram& litFor(engine::Pattern pattern);
     void drawLit(const LitDraw& d);
     void collectMeshes(const engine::Scene& scene, const View& v, std::vector<LitDraw>& opaque,
                        std::vector<LitDraw>& clear);
@@ -70,10 +72,16 @@ private:
     void ribbon(const std::vector<engine::Vec3>& points, const std::vector<float>& widths,
                 const std::vector<engine::Color>& colors, const View& v);
 
-    GlProgram lit_, sky_, effect_;
+    static constexpr int kPatterns = 6;
+    GlProgram lit_[kPatterns];  // one variant per pattern: software GL runs every branch
+    bool litReady_[kPatterns] = {};
+    const engine::RenderSettings* frameSettings_ = nullptr;
+    const View* frameView_ = nullptr;
+    GlProgram sky_, effect_;
     MeshCache meshes_;
     GLuint skyVao_ = 0, effectVao_ = 0, effectVbo_ = 0;
     std::vector<EffectVertex> effects_;
+    int draws_ = 0;
 };
 
 }  // namespace platform

@@ -36,7 +36,7 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec4 uSecondary;
-uniform int uPattern;       // 0 plain, 1 ball, 2 stripes, 3 net, 4 checker, 5 crowd
+// PATTERN (a define of the variant): 0 plain, 1 ball, 2 stripes, 3 net, 4 checker, 5 crowd
 uniform float uPatternScale;
 uniform float uUnlit;
 uniform float uEmission;
@@ -104,25 +104,25 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 base = uColor * vColor;
-    if (uPattern == 1) {
-        base.rgb = ballPattern(normalize(vObjNormal)) * vColor.rgb;
-    } else if (uPattern == 2) {
-        float band = mod(floor(vWorld.z / uPatternScale), 2.0);
-        base.rgb = mix(base.rgb, uSecondary.rgb * vColor.rgb, band);
-    } else if (uPattern == 3) {
-        vec2 g = planar(vWorld, n) / uPatternScale;
-        vec2 f = abs(fract(g) - 0.5);
-        float d = 0.5 - max(f.x, f.y);
-        float w = 0.06 + max(fwidth(g.x), fwidth(g.y)) * 0.6;
-        float line = 1.0 - smoothstep(w * 0.5, w, d);
-        if (line < 0.05) discard;
-        base.a *= line;
-    } else if (uPattern == 4) {
-        vec2 g = floor(planar(vWorld, n) / uPatternScale);
-        base.rgb = mix(base.rgb, uSecondary.rgb, mod(g.x + g.y, 2.0));
-    } else if (uPattern == 5) {
-        base.rgb = crowdPattern(vWorld, n) * vColor.rgb;
-    }
+#if PATTERN == 1
+    base.rgb = ballPattern(normalize(vObjNormal)) * vColor.rgb;
+#elif PATTERN == 2
+    float band = mod(floor(vWorld.z / uPatternScale), 2.0);
+    base.rgb = mix(base.rgb, uSecondary.rgb * vColor.rgb, band);
+#elif PATTERN == 3
+    vec2 g = planar(vWorld, n) / uPatternScale;
+    vec2 f = abs(fract(g) - 0.5);
+    float d = 0.5 - max(f.x, f.y);
+    float w = 0.06 + max(fwidth(g.x), fwidth(g.y)) * 0.6;
+    float line = 1.0 - smoothstep(w * 0.5, w, d);
+    if (line < 0.05) discard;
+    base.a *= line;
+#elif PATTERN == 4
+    vec2 cell = floor(planar(vWorld, n) / uPatternScale);
+    base.rgb = mix(base.rgb, uSecondary.rgb, mod(cell.x + cell.y, 2.0));
+#elif PATTERN == 5
+    base.rgb = crowdPattern(vWorld, n) * vColor.rgb;
+#endif
     vec3 color = base.rgb;
     if (uUnlit < 0.5) {
         vec3 L = normalize(-uSunDir);
@@ -150,7 +150,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -206,7 +206,7 @@ void main() {
         c.a *= 1.0 - smoothstep(0.75, 1.0, abs(vUv.y * 2.0 - 1.0));
     } else if (uMode == 1) {
         float d = length(vUv * 2.0 - 1.0);
-        c.a *= pow(clamp(1.0 - d, 0.0, 1.0), 1.2);
+        c.a *= smoothstep(1.0, 0.35, d);
     } else if (uMode == 2) {
         float d = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.55, 1.0, d);

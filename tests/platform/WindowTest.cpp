@@ -1,0 +1,80 @@
+// The real program in a real window under Xvfb: it renders the game scene with the autoplay
+// bot for a few hundred frames and writes a screenshot of the window's size that is a picture,
+// not one flat colour, without logging a GL error.
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game under its own Xvfb server, stderr kept in a file.
+ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
+    const std::string err = scratch + "/stderr.txt";
+    const std::string command = "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(FOOTBALL_BINARY) + " " +
+                                args + " --settings " + scratch + "/settings.json 2>" + err;
+    ProgramRun r;
+    const int status = std::system(command.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.stderrText = readFile(err);
+    return r;
+}
+
+struct WindowTest : ::testing::Test {
+    std::string scratch;
+    void SetUp() override {
+        char pattern[] = "/tmp/football-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+        ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is missing (scripts/deps.sh installs it)";
+    }
+    void TearDown() override { std::system(("rm -rf " + scratch).c_str()); }
+};
+
+TEST_F(WindowTest, TheMatchRendersAPlausibleScreenshot) {
+    const std::string png = scratch + "/match.png";
+    const ProgramRun r = runUnderXvfb("--scene 2 --autoplay --seed 7 --frames 300 --screenshot " + png, scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find("not available"), std::string::npos) << r.stderrText;
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 97) {
+        const unsigned char* p = pixels + 3 * i;
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 20u) << "the picture is (almost) one flat colour";
+}
+
+}  // namespace
