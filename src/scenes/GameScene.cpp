@@ -70,9 +70,8 @@ engine::Ref<engine::Camera> addCamera(engine::Scene& scene) {
     auto* camera = cam.addComponent<engine::Camera>();
     camera->fieldOfView = kCameraFieldOfView;
     camera->farClip = 400;
+    // Its own 10 m behind and 5 m above keep the chase clear of the kicker's head.
     auto* follow = cam.addComponent<SmoothFollow>();
-    follow->distance = 6;
-    follow->height = 2.2f;
     follow->setEnabled(false);  // only a slow-motion shot turns it on
     return camera;
 }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr float kPeak = 0.78f;
 
 // A tiny fixed-seed noise source: the sounds come out the same on every run.
 class Noise {
@@ -68,11 +67,12 @@ void addAt(std::vector<float>& out, float start, float length, const std::functi
     for (size_t i = 0; i < count && first + i < out.size(); ++i) out[first + i] += voice(static_cast<float>(i) / kRate);
 }
 
-// Scales to the common peak and fades the last few milliseconds so no clip ends in a click.
-Clip finish(std::string name, std::vector<float> samples, bool fadeEdges = true) {
+// Scales to the clip's loudness (peaks stay below 0.8, so a few cues can overlap) and fades
+// the first and last few milliseconds so no clip starts or ends in a click.
+Clip finish(std::string name, std::vector<float> samples, float level, bool fadeEdges = true) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::abs(s));
-    const float gain = peak > 0 ? kPeak / peak : 0;
+    const float gain = peak > 0 ? level / peak : 0;
     for (float& s : samples) s *= gain;
     if (fadeEdges) {
         const size_t fade = std::min<size_t>(samples.size() / 2, kRate / 200);
@@ -104,10 +104,10 @@ float bell(float phase) { return std::sin(phase) + 0.25f * std::sin(2 * phase); 
 Clip countdownTick() {
     std::vector<float> s = silence(0.12f);
     addAt(s, 0, 0.12f, [](float t) {
-        const float env = std::exp(-t * 45);
+        const float env = std::min(1.0f, t / 0.006f) * std::exp(-t * 45);
         return env * (std::sin(kTwoPi * 1320 * t) + 0.35f * std::sin(kTwoPi * 2640 * t));
     });
-    return finish("tick", std::move(s));
+    return finish("tick", std::move(s), 0.6f);
 }
 
 Clip goWhistle() {
@@ -120,7 +120,7 @@ Clip goWhistle() {
         const float hz = 2350 + 60 * std::sin(kTwoPi * 28 * t);
         return env * (trill * std::sin(kTwoPi * hz * t) + 0.12f * breath(noise.next()));
     });
-    return finish("go", std::move(s));
+    return finish("go", std::move(s), 0.55f);
 }
 
 Clip music() {
@@ -165,7 +165,7 @@ Clip music() {
             return 0.06f * std::exp(-t * 90) * n;
         });
     }
-    return finish("music", std::move(s), false);
+    return finish("music", std::move(s), 0.7f, false);
 }
 
 Clip goalCheer() {
@@ -183,7 +183,7 @@ Clip goalCheer() {
         addAt(s, 0.05f + 0.08f * static_cast<float>(i), 1.2f, [f = note(chime[i], 0.1f, sine, 0.003f, 0.3f, 0.3f, 0.8f)](float t) {
             return 0.1f * f(t);
         });
-    return finish("goal", std::move(s));
+    return finish("goal", std::move(s), 0.75f);
 }
 
 Clip hit() {
@@ -194,7 +194,7 @@ Clip hit() {
         const float hz = 70 + 110 * std::exp(-t * 25);
         return std::exp(-t * 16) * std::sin(kTwoPi * hz * t) + 0.5f * std::exp(-t * 60) * thump(noise.next());
     });
-    return finish("hit", std::move(s));
+    return finish("hit", std::move(s), 0.7f);
 }
 
 Clip winFanfare() {
@@ -208,7 +208,7 @@ Clip winFanfare() {
         addAt(s, 0.6f, 1.8f, [f = note(midi, 1.2f, brass, 0.03f, 0.2f, 0.7f, 0.5f)](float t) {
             return 0.22f * f(t) * (1 + 0.03f * std::sin(kTwoPi * 5 * t));
         });
-    return finish("win", std::move(s));
+    return finish("win", std::move(s), 0.75f);
 }
 
 Clip lossSting() {
@@ -228,7 +228,7 @@ Clip lossSting() {
             return env * (triangle(phase) * 0.6f + open * 0.3f * std::sin(2 * phase) + open * 0.15f * std::sin(3 * phase));
         });
     }
-    return finish("loss", std::move(s));
+    return finish("loss", std::move(s), 0.7f);
 }
 
 Clip kick() {
@@ -239,7 +239,7 @@ Clip kick() {
         const float hz = 90 + 160 * std::exp(-t * 40);
         return 0.8f * std::exp(-t * 28) * std::sin(kTwoPi * hz * t) + 0.6f * std::exp(-t * 120) * slap(noise.next());
     });
-    return finish("kick", std::move(s));
+    return finish("kick", std::move(s), 0.6f);
 }
 
 }  // namespace scenes::sounds
