@@ -14,6 +14,8 @@ using engine::PrimitiveMesh;
 constexpr int kTiers = 5;
 constexpr float kTierHeight = 1.6f;
 constexpr float kTierDepth = 2.4f;
+constexpr float kOpenWallLift = 0.8f;  // back wall above the top tier of an open stand
+constexpr float kRoofLift = 3.2f;      // and of a roofed one
 constexpr float kSeatSpacing = 0.55f;  // one spectator per cell of the crowd pattern
 
 // One stand: tiers rising away from the pitch along the stand's local +z, the crowd on each
@@ -33,7 +35,7 @@ void addStand(engine::GameObject& parent, const std::string& name, const Vec3& p
                   Vec3(width - 0.4f, kTierHeight * 0.8f, 1), Vec3(0), false);
     }
     const float back = kTierDepth * kTiers;
-    const float wallHeight = kTierHeight * kTiers + (roofed ? 3.2f : 0.8f);
+    const float wallHeight = kTierHeight * kTiers + (roofed ? kRoofLift : kOpenWallLift);
     addVisual(stand, "BackWall", PrimitiveMesh::Cube, plain(theme.seats), Vec3(0, wallHeight * 0.5f, back + 0.2f),
               Vec3(width, wallHeight, 0.4f), Vec3(0), false);
     addVisual(stand, "Rim", PrimitiveMesh::Cube, glowing(theme.lamp, theme.lampGlow * 0.5f),
@@ -182,17 +184,27 @@ void addProp(engine::GameObject& at, const StadiumTheme& t, float size) {
     }
 }
 
-// Props in the corners between the stands and along the sides, where the camera sees them.
+// Props in the gaps beside the goal, between the boards and the stand, where the camera
+// sees them in every round.
 void addProps(engine::GameObject& parent, const StadiumTheme& theme) {
-    const Vec3 spots[] = {
-        {-15, 0, 36}, {15, 0, 36}, {-10, 0, 35}, {10, 0, 35}, {-19, 0, 29}, {19, 0, 29},
-        {-19, 0, 20}, {19, 0, 20}, {-19, 0, 11}, {19, 0, 11}, {-19, 0, 2},   {19, 0, 2},
-    };
+    const Vec3 spots[] = {{-9, 0, 35}, {9, 0, 35}, {-12.5f, 0, 35.6f}, {12.5f, 0, 35.6f}, {-16, 0, 36}, {16, 0, 36}};
     int i = 0;
     for (const Vec3& spot : spots) {
         engine::GameObject& at = makeChild(parent, "Prop", spot, Vec3(0, 37.0f * static_cast<float>(i), 0));
-        addProp(at, theme, 1.4f + 0.25f * static_cast<float>(i % 3));
+        addProp(at, theme, 2.4f + 0.4f * static_cast<float>(i % 3));
         ++i;
+    }
+}
+
+// Little flags along the top of the stand behind the goal, against the sky.
+void addRimFlags(engine::GameObject& parent, const StadiumTheme& theme, float rimHeight) {
+    const float z = layout::kGoalLineZ + layout::kGoalDepth + 7 + kTierDepth * kTiers;
+    for (int i = -3; i <= 3; ++i) {
+        engine::GameObject& flag = makeChild(parent, "RimFlag", Vec3(8.0f * static_cast<float>(i), rimHeight, z));
+        addVisual(flag, "Pole", PrimitiveMesh::Cylinder, plain(Color::hex(0xe8e8e8)), Vec3(0, 1.5f, 0), Vec3(0.1f, 1.5f, 0.1f),
+                  Vec3(0), false);
+        addVisual(flag, "Cloth", PrimitiveMesh::Cube, glowing((i % 2) ? theme.bannerA : theme.bannerB, 0.2f), Vec3(0.8f, 2.5f, 0),
+                  Vec3(1.6f, 0.9f, 0.05f), Vec3(0), false);
     }
 }
 
@@ -207,6 +219,7 @@ void buildStadium(engine::GameObject& parent, const StadiumTheme& theme) {
     addStand(stadium, "StandRight", Vec3(25, 0, 10), 90, 56, theme, true);
     addBoards(stadium, theme);
     addBanners(stadium, theme);
+    addRimFlags(stadium, theme, kTierHeight * kTiers + kOpenWallLift);
     // Just inside the view's edges, standing behind the stand.
     addFloodlight(stadium, Vec3(-14, 0, behindGoal + kTierDepth * kTiers + 2), theme);
     addFloodlight(stadium, Vec3(14, 0, behindGoal + kTierDepth * kTiers + 2), theme);

@@ -29,6 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct GameSceneFixture : ::testing::Test {
     engine::Engine eng;
     std::vector<std::string> problems;  // warnings and errors logged
+    float lastBend = 0;  // sideways offset of the last shot's bend marker from its chord
 
     void SetUp() override {
         engine::Log::setSink([this](engine::LogLevel level, const std::string& line) {
@@ -71,31 +72,44 @@ struct GameSceneFixture : ::testing::Test {
     }
 
     // Press on the ball, drag over `dragFrames` frames to the screen point of `target`, lift.
-    void strokeTo(const engine::Vec3& target, int dragFrames = 14) {
+    // `sway` bows the stroke sideways by that fraction of the screen width, as a hand does.
+    void strokeTo(const engine::Vec3& target, float sway = 0, int dragFrames = 14) {
         const engine::Vec3 ball = GameManager::_instance->Ball->transform().position();
         const engine::Vec2 from(camera().worldToScreenPoint(ball));
         const engine::Vec2 to(camera().worldToScreenPoint(target));
         engine::Input::setPointer(from);
         engine::Input::pushButton("Fire1", true);
         eng.frame(kFrame);
+        const engine::Vec2 bow(sway * static_cast<float>(engine::Screen::width()), 0);
         for (int i = 1; i <= dragFrames; ++i) {
-            engine::Input::setPointer(from + (to - from) * (static_cast<float>(i) / static_cast<float>(dragFrames)));
+            const float t = static_cast<float>(i) / static_cast<float>(dragFrames);
+            engine::Input::setPointer(from + (to - from) * t + bow * (4 * t * (1 - t)));
             eng.frame(kFrame);
         }
         engine::Input::pushButton("Fire1", false);
         eng.frame(kFrame);
     }
 
+    float bendOfMarkers() const {
+        const engine::Transform& root = GameManager::_instance->_pathCreator->Parabolaroot->transform();
+        const engine::Transform* start = root.find("0");
+        const engine::Transform* bend = root.find("1");
+        const engine::Transform* end = root.find("2");
+        if (!start || !bend || !end) return 0;
+        return bend->position().x - 0.5f * (start->position().x + end->position().x);
+    }
+
     // Shoots at `target` and waits until the ball has been handed to physics and settled
     // into the net or beyond; true when the player's score went up.
-    bool shootAt(const engine::Vec3& target) {
+    bool shootAt(const engine::Vec3& target, float sway = 0) {
         if (!waitForBall()) {
             ADD_FAILURE() << "no ball ready to shoot";
             return false;
         }
         const int before = ScoreManager::_instance->PlayerScore;
         engine::Ref<ForceToBall> ball = GameManager::_instance->Ball->getComponent<ForceToBall>();
-        strokeTo(target);
+        strokeTo(target, sway);
+        lastBend = bendOfMarkers();
         eng.runUntil([&] { return !ball || ball->istouch; }, 3, kFrame);
         eng.runUntil([] { return false; }, 1.0f, kFrame);
         return ScoreManager::_instance->PlayerScore > before;

@@ -75,6 +75,34 @@ TEST_F(Shooting, StrokesFromTheBallToTheGoalMouthScoreRoundAfterRound) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+TEST_F(Shooting, EveryRoundsSpotScoresAndTheKickerStandsOnIt) {
+    const ScoreManager& sm = *ScoreManager::_instance;
+    int shot = 0;
+    while (sm.GameLevel < 5 || sm.PlayerScore < 26) {
+        ASSERT_LT(shot, 30) << "too many shots";
+        const Vec3& target = kMouthTargets[shot % std::size(kMouthTargets)];
+        ASSERT_TRUE(shootAt(target)) << "shot " << shot << " in round " << sm.GameLevel;
+        ++shot;
+        eng.runUntil([&] { return !sm.LerpCamera && !sm.LerpBall; }, 5, kFrame);
+        const float kickerZ = GameManager::_instance->_player->transform().position().z;
+        EXPECT_NEAR(layout::kKickerZ[static_cast<size_t>(sm.playerLevel)], kickerZ, 1e-3f) << "after shot " << shot;
+    }
+    EXPECT_EQ(26, shot);
+}
+
+TEST_F(Shooting, CurvedStrokesToTheGoalMouthStillEndInTheNet) {
+    const struct { Vec3 target; float sway; } strokes[] = {
+        {{-2.0f, 1.0f, layout::kGoalLineZ}, 0.12f},   // bowed out to the right, ending low left
+        {{2.0f, 2.0f, layout::kGoalLineZ}, -0.12f},   // bowed out to the left, ending high right
+        {{0.0f, 1.5f, layout::kGoalLineZ}, 0.08f},
+        {{-2.5f, 2.2f, layout::kGoalLineZ}, -0.1f},   // bowed the way it goes
+    };
+    for (const auto& s : strokes) {
+        EXPECT_TRUE(shootAt(s.target, s.sway)) << "curved stroke to " << s.target.x << "," << s.target.y;
+        EXPECT_GT(std::abs(lastBend), 0.2f) << "the stroke to " << s.target.x << "," << s.target.y << " flew straight";
+    }
+}
+
 TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarDoNotScore) {
     const Vec3 misses[] = {
         {-7.5f, 1.0f, layout::kGoalLineZ},  // wide left
