@@ -3,6 +3,7 @@
 // in every round, while strokes wide of the posts or over the bar do not.
 #include "GameSceneFixture.h"
 
+#include "goal/MissedCollider.h"
 #include "scenes/GameLayout.h"
 
 using namespace engine;
@@ -103,17 +104,28 @@ TEST_F(Shooting, CurvedStrokesToTheGoalMouthStillEndInTheNet) {
     }
 }
 
-TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarDoNotScore) {
+TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTheStreak) {
     const Vec3 misses[] = {
         {-7.5f, 1.0f, layout::kGoalLineZ},  // wide left
         {7.0f, 1.5f, layout::kGoalLineZ},   // wide right
         {0.0f, 4.6f, layout::kGoalLineZ},   // over the bar
     };
+    const ScoreManager& sm = *ScoreManager::_instance;
+    const MissedCollider& miss = the<MissedCollider>();
+    int goals = 0;
     for (const Vec3& target : misses) {
-        EXPECT_FALSE(shootAt(target)) << "a stroke to " << target.x << "," << target.y << " scored";
-        eng.runUntil([] { return false; }, 1.5f, kFrame);
+        ASSERT_TRUE(shootAt(kMouthTargets[2])) << "the streak's goal";
+        ++goals;
+        ASSERT_EQ(1, sm.ContinuesShot);
+        eng.runUntil([&] { return !miss.iscollide; }, 3, kFrame);  // the lockout of an earlier miss
+        ASSERT_TRUE(waitForBall());
+        strokeTo(target);
+        EXPECT_TRUE(eng.runUntil([&] { return miss.iscollide; }, 4, kFrame))
+            << "a stroke to " << target.x << "," << target.y << " never reached the miss collider";
+        EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak";
+        eng.runUntil([] { return false; }, 1.0f, kFrame);
+        EXPECT_EQ(goals, sm.PlayerScore) << "a stroke to " << target.x << "," << target.y << " scored";
     }
-    EXPECT_EQ(0, ScoreManager::_instance->PlayerScore);
 }
 
 }  // namespace
