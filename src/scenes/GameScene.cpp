@@ -56,6 +56,12 @@ struct Clips {
     sounds::Clip kick = sounds::kick();
 };
 
+// Synthesised once per run and shared by every load of the scene.
+const Clips& clips() {
+    static const Clips synthesised;
+    return synthesised;
+}
+
 void setUpRenderSettings(engine::Scene& scene) {
     engine::RenderSettings& rs = scene.renderSettings();
     rs.fog = true;
@@ -223,7 +229,6 @@ void showOnlyCountdown(const Parts& parts) {
 
 void buildGameScene(engine::Scene& scene) {
     scene.build([&] {
-        const Clips clips;
         Parts parts;
         setUpRenderSettings(scene);
         parts.camera = addCamera(scene);
@@ -237,9 +242,9 @@ void buildGameScene(engine::Scene& scene) {
         parts.hud = buildHud(scene, parts.pictures);
         showOnlyCountdown(parts);
 
-        addAudioManager(scene, clips);
+        addAudioManager(scene, clips());
         addPlayerBehaviour(parts);
-        GameManager& gm = addGameManager(scene, parts, clips);
+        GameManager& gm = addGameManager(scene, parts, clips());
         ScoreManager& sm = addScoreManager(scene, parts);
         addTimer(scene, parts);
         wireButtons(parts, gm, sm);

@@ -67,8 +67,9 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, cons
                        const Vec2& size, const Color& colour, const std::string& label, float fontSize) {
     engine::GameObject& o = uiObject(parent, name);
     auto& b = place(*o.addComponent<engine::Button>(), anchor, position, size);
-    stretch(*uiObject(o, "Bg").addComponent<engine::UIImage>()).color = colour;
-    o.transform().child(0)->gameObject().getComponent<engine::UIImage>()->cornerRadius = size.y * 0.5f;
+    auto& bg = stretch(*uiObject(o, "Bg").addComponent<engine::UIImage>());
+    bg.color = colour;
+    bg.cornerRadius = size.y * 0.5f;
     auto& t = stretch(*uiObject(o, "Label").addComponent<engine::UIText>());
     t.setText(label);
     t.fontSize = fontSize;
@@ -144,8 +145,9 @@ engine::GameObject& banner(engine::GameObject& parent, const std::string& name, 
                            const Color& colour) {
     engine::GameObject& b = uiObject(parent, name);
     place(*b.addComponent<engine::UIElement>(), kCentre, Vec2(0, 620), Vec2(880, 240));
-    stretch(*uiObject(b, "Ribbon").addComponent<engine::UIImage>()).color = colour;
-    b.transform().child(0)->gameObject().getComponent<engine::UIImage>()->cornerRadius = 60;
+    auto& ribbon = stretch(*uiObject(b, "Ribbon").addComponent<engine::UIImage>());
+    ribbon.color = colour;
+    ribbon.cornerRadius = 60;
     auto& t = stretch(*uiObject(b, "Text").addComponent<engine::UIText>());
     t.setText(words);
     t.fontSize = 130;

@@ -12,6 +12,7 @@
 #include "engine/Settings.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
 #include "shot/ForceToBall.h"
 #include "shot/PathCreator.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct GameSceneFixture : ::testing::Test {
     engine::Engine eng;
     std::vector<std::string> problems;  // warnings and errors logged
     float lastBend = 0;  // sideways offset of the last shot's bend marker from its chord
+    std::optional<engine::Vec3> lastCrossing;  // where the last shot's ball crossed the goal line
 
     void SetUp() override {
         engine::Log::setSink([this](engine::LogLevel level, const std::string& line) {
@@ -90,6 +93,23 @@ struct GameSceneFixture : ::testing::Test {
         eng.frame(kFrame);
     }
 
+    // Runs the flight until the ball is handed to physics, noting where it crosses the goal line.
+    void followToGoalLine(const engine::Ref<ForceToBall>& ball) {
+        lastCrossing.reset();
+        engine::Vec3 previous = ball->transform().position();
+        eng.runUntil(
+            [&] {
+                if (!ball) return true;
+                const engine::Vec3 now = ball->transform().position();
+                const float line = layout::kGoalLineZ;
+                if (!lastCrossing && previous.z < line && now.z >= line)
+                    lastCrossing = previous + (now - previous) * ((line - previous.z) / (now.z - previous.z));
+                previous = now;
+                return ball->istouch;
+            },
+            3, kFrame);
+    }
+
     float bendOfMarkers() const {
         const engine::Transform& root = GameManager::_instance->_pathCreator->Parabolaroot->transform();
         const engine::Transform* start = root.find("0");
@@ -110,7 +130,7 @@ struct GameSceneFixture : ::testing::Test {
         engine::Ref<ForceToBall> ball = GameManager::_instance->Ball->getComponent<ForceToBall>();
         strokeTo(target, sway);
         lastBend = bendOfMarkers();
-        eng.runUntil([&] { return !ball || ball->istouch; }, 3, kFrame);
+        followToGoalLine(ball);
         eng.runUntil([] { return false; }, 1.0f, kFrame);
         return ScoreManager::_instance->PlayerScore > before;
     }

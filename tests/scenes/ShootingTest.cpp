@@ -67,6 +67,12 @@ TEST_F(Shooting, StrokesFromTheBallToTheGoalMouthScoreRoundAfterRound) {
         const Vec3& target = kMouthTargets[shot % std::size(kMouthTargets)];
         ASSERT_TRUE(shootAt(target)) << "shot " << shot << " at " << target.x << "," << target.y << " in round "
                                      << sm.GameLevel << " did not score";
+        ASSERT_TRUE(lastCrossing) << "shot " << shot << " never crossed the goal line in flight";
+        // The stroke keeps a point only every metre, so its end lies up to a metre short of
+        // the finger; the ball crosses the line where the kept stroke ends.
+        EXPECT_LT(distance(*lastCrossing, target), 1.0f)
+            << "shot " << shot << " aimed at " << target.x << "," << target.y << " crossed at " << lastCrossing->x << ","
+            << lastCrossing->y;
     }
     EXPECT_EQ(11, sm.PlayerScore);
     EXPECT_EQ(2, sm.GameLevel);
