@@ -36,7 +36,10 @@ std::string readFile(const std::string& path) {
 // Runs the game under its own Xvfb server, stderr kept in a file.
 ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
     const std::string err = scratch + "/stderr.txt";
-    const std::string command = "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(FOOTBALL_BINARY) + " " +
+    // In the sanitizer build, SDL, D-Bus and Mesa's GL driver keep allocations until exit that
+    // the leak checker would report as the game's; the game's own leaks are checked headless.
+    const std::string command = "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
+                                std::string(FOOTBALL_BINARY) + " " +
                                 args + " --settings " + scratch + "/settings.json 2>" + err;
     ProgramRun r;
     const int status = std::system(command.c_str());
