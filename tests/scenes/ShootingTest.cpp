@@ -3,6 +3,7 @@
 // in every round, while strokes wide of the posts or over the bar do not.
 #include "GameSceneFixture.h"
 
+#include "goal/GoalKeeper.h"
 #include "goal/MissedCollider.h"
 #include "scenes/GameLayout.h"
 
@@ -24,15 +25,26 @@ const Vec3 kMouthTargets[] = {
     {-1.2f, 0.8f, layout::kGoalLineZ},
 };
 
-using Shooting = GameSceneFixture;
+// The goal's geometry, not the keeper's skill, is under test here: the keeper is replaced by
+// an empty stand-in before the match spawns its first one.
+struct Shooting : GameSceneFixture {
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        GameManager::_instance->_MgoalKeepar = {"NoKeeper", [](GameObject&) {}};
+    }
+};
 
 void placeCameraForRound(Camera& cam, int round) {
     cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(round)]),
                                            euler(layout::kCameraPitch, 0, 0));
 }
 
-TEST_F(Shooting, RaysThroughGoalMouthPointsHitTheUprightSurfaceThereInEveryRound) {
+// With the scene's own keeper standing in the goal.
+using StrokeRays = GameSceneFixture;
+
+TEST_F(StrokeRays, ThroughGoalMouthPointsHitTheUprightSurfaceThereInEveryRound) {
     eng.frames(3);  // the first goalkeeper stands in the goal
+    ASSERT_FALSE(scene().liveComponents<GoalKeeper>().empty());
     Camera& cam = camera();
     for (int round = 0; round < 6; ++round) {
         placeCameraForRound(cam, round);
@@ -47,7 +59,7 @@ TEST_F(Shooting, RaysThroughGoalMouthPointsHitTheUprightSurfaceThereInEveryRound
     }
 }
 
-TEST_F(Shooting, RaysJustInFrontOfTheBallHitThePitch) {
+TEST_F(StrokeRays, JustInFrontOfTheBallHitThePitch) {
     Camera& cam = camera();
     const Vec3 spot = GameManager::_instance->BallPosition->position();
     for (int round = 0; round < 6; ++round) {
