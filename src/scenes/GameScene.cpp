@@ -83,11 +83,11 @@ engine::Ref<engine::Camera> addCamera(engine::Scene& scene) {
 }
 
 engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& name, const Color& colour) {
-    engine::GameObject& label = makeChild(kicker, "Txt_Names", Vec3(0, 2.35f, 0));
+    engine::GameObject& label = makeChild(kicker, "Txt_Names", Vec3(0, 2.2f, 0));
     auto* text = label.addComponent<engine::TextMesh>();
     text->setText(name);
     text->color = colour;
-    text->characterSize = 0.32f;
+    text->characterSize = 0.26f;
     return *text;
 }
 
