@@ -87,8 +87,9 @@ void addFloodlight(engine::GameObject& parent, const Vec3& foot, const StadiumTh
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 4; ++col)
             addVisual(mast, "Lamp", PrimitiveMesh::Cube, glowing(theme.lamp, theme.lampGlow),
-                      Vec3(-1.5f + static_cast<float>(col), height + 0.5f + static_cast<float>(row), -0.25f),
+                      Vec3(-1.5f + static_cast<float>(col), height + 0.5f + static_cast<float>(row), 0.25f),
                       Vec3(0.8f, 0.8f, 0.1f), Vec3(0), false);
+    // Turned so the lamps (on the frame's front, +z) face the pitch.
     mast.transform().lookAt(Vec3(0, 0, layout::kGoalLineZ - 10));
 }
 
