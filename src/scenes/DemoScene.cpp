@@ -62,7 +62,7 @@ void addHoop(engine::Scene& scene) {
     engine::GameObject& hoop = makeObject(scene, "Hoop", nullptr, Vec3(0, 2.5f, 0));
     hoop.layer = engine::Layers::IgnoreRaycast;
     addBox(hoop, Vec3(7, 0.4f, 3), Vec3(0), true);
-    addVisual(hoop, "Look", PrimitiveMesh::Cube, patterned(Color::hex(0xffd23f), Color::white(), engine::Pattern::Net, 2),
+    addVisual(hoop, "Look", PrimitiveMesh::Cube, patterned(Color::hex(0xffd23f), Color::white(), engine::Pattern::Net, 0.5f),
               Vec3(0), Vec3(7, 0.05f, 3), Vec3(0), false);
 
     engine::GameObject& label = makeObject(scene, "HoopLabel", nullptr, Vec3(0, 4.5f, 0));
