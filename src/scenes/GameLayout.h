@@ -25,6 +25,8 @@ inline constexpr float kGoalHalfWidth = 4;  // inner edge of the posts
 inline constexpr float kGoalHeight = 3;     // underside of the crossbar
 inline constexpr float kGoalDepth = 2.2f;
 inline constexpr float kPostRadius = 0.09f;
+// The front of the wall behind the goal that stops missed balls, lined with the boards.
+inline constexpr float kMissWallZ = kGoalLineZ + kGoalDepth + 1.3f;
 
 inline constexpr std::array<float, 6> kKickerZ{0, 3, 6, 9, 12, 15};
 inline constexpr std::array<float, 6> kCameraZ{-9, -6, -3, 0, 3, 6};

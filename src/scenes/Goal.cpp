@@ -103,16 +103,14 @@ engine::Ref<GoalPost> addGoalTrigger(engine::GameObject& goal) {
     return post;
 }
 
-// Balls that miss end here: a tall wall behind the goal and boards beside it, all solid.
+// Balls that miss end here: one tall solid wall across the whole end, its front face where the
+// advertising boards stand, close enough behind the goal that a ball pushed on from the end
+// of its flight always reaches it.
 engine::GameObject& addMissCollider(engine::GameObject& goal) {
     engine::GameObject& miss = makeChild(goal, "MissedCollider");
     miss.layer = engine::Layers::IgnoreRaycast;
-    const float wallZ = kGoalDepth + 1.8f, boardZ = kGoalDepth - 0.2f, height = 14;
-    addBox(miss, Vec3(70, height, 1), Vec3(0, height * 0.5f, wallZ));
-    const float boardInner = kGoalHalfWidth + 0.6f, boardOuter = 35;
-    for (float side : {-1.0f, 1.0f})
-        addBox(miss, Vec3(boardOuter - boardInner, height, 1),
-               Vec3(side * (boardInner + boardOuter) * 0.5f, height * 0.5f, boardZ + 0.5f));
+    const float height = 14, thickness = 1;
+    addBox(miss, Vec3(70, height, thickness), Vec3(0, height * 0.5f, kMissWallZ - kGoalLineZ + thickness * 0.5f));
     miss.addComponent<MissedCollider>();
     return miss;
 }

@@ -50,7 +50,7 @@ void addStand(engine::GameObject& parent, const std::string& name, const Vec3& p
 
 void addBoards(engine::GameObject& parent, const StadiumTheme& theme) {
     // Behind the goal and along the touchlines the camera sees.
-    const float z = layout::kGoalLineZ + layout::kGoalDepth + 3.2f;
+    const float z = layout::kMissWallZ - 0.08f;
     for (int i = -8; i < 8; ++i) {
         const Color& c = (i % 2 == 0) ? theme.boardA : theme.boardB;
         addVisual(parent, "Board", PrimitiveMesh::Cube, glowing(c, 0.25f), Vec3(3.2f * (static_cast<float>(i) + 0.5f), 0.5f, z),
