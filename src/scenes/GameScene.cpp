@@ -36,7 +36,6 @@ struct Parts {
     engine::Ref<engine::GameObject> kicker;
     engine::Ref<engine::Transform> ballPosition;
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;  // player, opponent 0, opponent 1
-    engine::Ref<engine::GameObject> parabolaRoot;
     engine::Ref<PathCreator> pathCreator;
     engine::Ref<engine::Transform> keeperSpot;
     engine::Ref<engine::Transform> levels;
@@ -114,7 +113,6 @@ void addKickers(engine::Scene& scene, Parts& parts) {
 void addShotCapture(engine::Scene& scene, Parts& parts) {
     // At the world origin, so the end marker's local axes are the pitch's own.
     engine::GameObject& root = makeObject(scene, "Parabolaroot", nullptr);
-    parts.parabolaRoot = &root;
 
     engine::GameObject& capture = makeObject(scene, "PathCreator", nullptr);
     auto* line = capture.addComponent<engine::LineRenderer>();

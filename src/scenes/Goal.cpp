@@ -106,22 +106,20 @@ engine::Ref<GoalPost> addGoalTrigger(engine::GameObject& goal) {
 // Balls that miss end here: one tall solid wall across the whole end, its front face where the
 // advertising boards stand, close enough behind the goal that a ball pushed on from the end
 // of its flight always reaches it.
-engine::GameObject& addMissCollider(engine::GameObject& goal) {
+void addMissCollider(engine::GameObject& goal) {
     engine::GameObject& miss = makeChild(goal, "MissedCollider");
     miss.layer = engine::Layers::IgnoreRaycast;
     const float height = 14, thickness = 1;
     addBox(miss, Vec3(70, height, thickness), Vec3(0, height * 0.5f, kMissWallZ - kGoalLineZ + thickness * 0.5f));
     miss.addComponent<MissedCollider>();
-    return miss;
 }
 
 // Hit by the stroke's rays only: a trigger (the ball flies through it untouched) on a layer
 // the ball's sweep ignores, wide and tall enough that a stroke anywhere around the goal lands.
-engine::GameObject& addDrawSurface(engine::GameObject& goal) {
+void addDrawSurface(engine::GameObject& goal) {
     engine::GameObject& surface = makeChild(goal, "GoalDrawSurface");
     surface.layer = kDrawOnlyLayer;
     addBox(surface, Vec3(40, 10, 0.1f), Vec3(0, 5, 0), true);
-    return surface;
 }
 
 std::vector<engine::Ref<engine::GameObject>> addConfetti(engine::GameObject& goal) {
@@ -149,8 +147,8 @@ GoalParts buildGoal(engine::Scene& scene) {
     addNet(goal);
     GoalParts parts;
     parts.goalPost = addGoalTrigger(goal);
-    parts.missCollider = &addMissCollider(goal);
-    parts.drawSurface = &addDrawSurface(goal);
+    addMissCollider(goal);
+    addDrawSurface(goal);
     parts.particles = addConfetti(goal);
     return parts;
 }

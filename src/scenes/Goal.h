@@ -22,8 +22,6 @@ namespace scenes {
 struct GoalParts {
     engine::Ref<GoalPost> goalPost;
     std::vector<engine::Ref<engine::GameObject>> particles;
-    engine::Ref<engine::GameObject> drawSurface;
-    engine::Ref<engine::GameObject> missCollider;
 };
 
 GoalParts buildGoal(engine::Scene& scene);
