@@ -93,7 +93,7 @@ engine::UIImage& bar(engine::GameObject& parent, const std::string& name, const 
 void buildCountdown(engine::GameObject& canvas, HudParts& hud) {
     engine::GameObject& p = panel(canvas, "CountdownPanel");
     image(p, "Disc", kCentre, Vec2(0, 160), Vec2(460, 460), Color(0.06f, 0.1f, 0.22f, 0.35f), 230);
-    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 160), Vec2(900, 400), "3", 300);
+    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 160), Vec2(900, 400), "", 300);
     text(p, "Get Ready", kCentre, Vec2(0, -160), Vec2(900, 100), "GET READY!", 64, Color::hex(0xffe066));
     hud.countdownPanel = &p;
 }
