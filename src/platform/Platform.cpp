@@ -20,7 +20,9 @@ bool displayAvailable() {
     return true;
 }
 
-int runWindow(engine::Engine& eng, const WindowOptions& options) {
+namespace {
+
+int runSession(engine::Engine& eng, const WindowOptions& options) {
     GameWindow window(eng, options);
     std::string error;
     if (!window.open(error)) {
@@ -28,6 +30,14 @@ int runWindow(engine::Engine& eng, const WindowOptions& options) {
         return 1;
     }
     return window.run();
+}
+
+}  // namespace
+
+int runWindow(engine::Engine& eng, const WindowOptions& options) {
+    const int rc = runSession(eng, options);
+    SDL_Quit();  // also ends SDL's D-Bus and input helpers
+    return rc;
 }
 
 }  // namespace platform
