@@ -41,6 +41,7 @@ void Rigidbody::setMass(float m) {
 void Rigidbody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
+    impl_->isKinematic = on;
     if (impl_->world) impl_->world->refreshMode(*impl_);
 }
 

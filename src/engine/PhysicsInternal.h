@@ -84,6 +84,7 @@ struct Collider::Impl {
     ~Impl();
 
     Collider& self;
+    Transform* xform = nullptr;           // the object's transform, set on first activation
     PhysicsWorld::Impl* world = nullptr;  // set on first activation; cleared if the world goes first
     int registryIndex = -1;
     std::unique_ptr<btCollisionShape> shape;
@@ -107,27 +108,33 @@ struct Rigidbody::Impl {
     explicit Impl(Rigidbody& owner);
     ~Impl();
 
+    // Read by the per-step loops for every body, asleep or not: kept together.
     Rigidbody& self;
+    Transform* xform = nullptr;  // the object's transform, set on first activation
+    std::unique_ptr<btRigidBody> body;
+    uint64_t stamp = 0;          // pose stamp of the transform when the body last matched it
+    int depth = 0;
+    bool isKinematic = false;    // mirror of the component's flag
+    bool wasActive = false;      // dynamic and awake at the start of the current step
+    bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
+    bool hasFollowers = false;   // trigger colliders riding on it
+    bool wokenInStep = false;    // on the world's `woken` list
+    bool live = false;
+    bool inWorld = false;
+    bool dirty = false;          // on the world's rebuild list
+    int awakeFlag = -1;          // the value last given to the body's user index 2
+    int listIndex = -1;          // in the world's body list
+    Vec3 preStepVelocity{0};
+
     PhysicsWorld::Impl* world = nullptr;
     int registryIndex = -1;
     physics::KinematicMotion motion;
-    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> inertiaProxy;  // shape of a body without solid colliders
     std::vector<Collider::Impl*> colliders;
-    bool live = false;
-    bool inWorld = false;
-    bool dirty = false;         // on the world's rebuild list
-    bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
-    bool wasActive = false;     // awake at the start of the current step
-    uint64_t stamp = 0;
-    int depth = 0;
-    int listIndex = -1;         // in the world's body list
-    Vec3 scale{1};
-    Vec3 preStepVelocity{0};
 
-    bool kinematic() const { return self.kinematic_; }
-    bool dynamic() const { return !self.kinematic_; }
+    bool kinematic() const { return isKinematic; }
+    bool dynamic() const { return !isKinematic; }
     int group() const;
     int mask() const;
     bool hasSolidShape() const;
@@ -161,6 +168,8 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody::Impl*> bodyRegistry;
 
     // Per-step scratch, kept to avoid allocations.
+    std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
+    std::vector<Rigidbody::Impl*> woken;        // dynamic bodies Bullet woke during the step
     std::vector<Rigidbody::Impl*> deepWriteBacks;
 
     struct Contacts;
@@ -183,7 +192,7 @@ struct PhysicsWorld::Impl {
 
     // Step phases.
     void syncBeforeStep(float dt);
-    void writeBack();
+    void writeBack(const std::vector<Rigidbody::Impl*>& moved);
     void syncStatics();
 
     void retire(std::unique_ptr<btCollisionShape> shape);

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -24,10 +25,32 @@ bool sameSequence(const std::vector<Contacts::Touch>& touching, const std::vecto
     return true;
 }
 
+// Bullet stepped this collider's pairs in the last step.
+bool steppedAwake(const Collider* c) {
+    const Collider::Impl& i = const_cast<Collider*>(c)->impl();
+    using P = Collider::Impl::Placement;
+    if (i.placement == P::BodyTrigger) return true;
+    if (i.placement != P::BodyChild) return false;
+    return i.body->kinematic() || i.body->wasActive;
+}
+
+const Collider* colliderAt(uintptr_t p) { return reinterpret_cast<const Collider*>(p); }
+
+// A body asleep at the start of the step that is awake now.
+void noteWoken(const btCollisionObject* o, std::vector<Rigidbody::Impl*>& woken) {
+    if (!o->isActive() || o->isStaticOrKinematicObject()) return;
+    Collider* c = colliderOf(o, -1);
+    Rigidbody::Impl* b = c ? c->impl().body : nullptr;
+    if (!b || b->wokenInStep) return;
+    b->wokenInStep = true;
+    woken.push_back(b);
+}
+
 Vec3 velocityOf(const Rigidbody::Impl* b) {
     if (!b) return Vec3(0);
     // A dynamic body has already bounced off by now; the game wants the speed of the impact.
-    return b->kinematic() ? toVec(b->body->getLinearVelocity()) : b->preStepVelocity;
+    if (b->kinematic()) return toVec(b->body->getLinearVelocity());
+    return b->wasActive ? b->preStepVelocity : Vec3(0);
 }
 
 // Calls `fn` on every live behaviour of `object`, checking before each call that `self` is still
@@ -36,7 +59,9 @@ template <class Fn>
 void callLive(GameObject& object, Collider& self, const Fn& fn) {
     const size_t n = object.components().size();
     for (size_t i = 0; i < n && i < object.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+        Component* c = object.components()[i].get();
+        if (c == &object.transform()) continue;  // the one component that is surely no behaviour
+        auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;
         if (!self.impl().live()) return;
         if (b->isActiveAndEnabled()) fn(*b);
@@ -90,28 +115,74 @@ void deliverCollision(const Contacts::Enter& e) {
 void Contacts::dropLeft() {
     if (left.empty()) return;
     std::sort(left.begin(), left.end());
-    std::erase_if(previous, [&](const Key& k) {
+    const auto gone = [&](const Key& k) {
         return std::binary_search(left.begin(), left.end(), k.lo) || std::binary_search(left.begin(), left.end(), k.hi);
-    });
+    };
+    std::erase_if(previous, gone);
+    std::erase_if(frozen, gone);
     left.clear();
-    previousOrder.clear();
     previousOrderValid = false;
 }
 
-void Contacts::collect(btCollisionDispatcher& dispatcher) {
+void Contacts::thaw() {
+    if (!someoneWoke) return;
+    someoneWoke = false;
+    bool moved = false;
+    std::erase_if(frozen, [&](const Key& k) {
+        if (!steppedAwake(colliderAt(k.lo)) && !steppedAwake(colliderAt(k.hi))) return false;
+        previous.push_back(k);
+        moved = true;
+        return true;
+    });
+    if (!moved) return;
+    std::sort(previous.begin(), previous.end());
+    previous.erase(std::unique(previous.begin(), previous.end()), previous.end());
+    previousOrderValid = false;
+}
+
+void Contacts::setAsideFrozen() {
+    // Pairs of the previous step missing now: ended, or skipped because both sides sleep.
+    scratch.clear();
+    std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(), std::back_inserter(scratch));
+    for (const Key& k : scratch)
+        if (!steppedAwake(colliderAt(k.lo)) && !steppedAwake(colliderAt(k.hi))) frozen.push_back(k);
+}
+
+void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody::Impl*>& woken) {
     dropLeft();
+    thaw();
+    for (Rigidbody::Impl* b : woken) b->wokenInStep = false;
+    woken.clear();
     touching.clear();
     triggerEnters.clear();
     collisionEnters.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Neither side awake at the start: Bullet left this one alone.
+        const bool stepped0 = o0->getUserIndex2() == kAwake;
+        const bool stepped1 = o1->getUserIndex2() == kAwake;
+        if (!stepped0 && !stepped1) continue;
+        if (!stepped0) noteWoken(o0, woken);
+        if (!stepped1) noteWoken(o1, woken);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
         const bool compound0 = o0->getCollisionShape()->isCompound();
         const bool compound1 = o1->getCollisionShape()->isCompound();
+        if (!compound0 && !compound1) {
+            // One pair of colliders for the whole manifold.
+            Collider* a = colliderOf(o0, -1);
+            Collider* b = colliderOf(o1, -1);
+            if (!a || !b || a == b) continue;
+            for (int j = 0; j < points; ++j)
+                if (m->getContactPoint(j).getDistance() < 0) {
+                    touching.push_back({keyOf(a, b), a, b, i});
+                    break;
+                }
+            continue;
+        }
         Key last;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -126,7 +197,7 @@ void Contacts::collect(btCollisionDispatcher& dispatcher) {
         }
     }
 
-    // The common step: the same pairs as before, in the same order; nothing starts.
+    // The common step: the same pairs as before, in the same order; nothing starts or ends.
     if (previousOrderValid && sameSequence(touching, previousOrder)) return;
 
     current.clear();
@@ -139,8 +210,14 @@ void Contacts::collect(btCollisionDispatcher& dispatcher) {
         const size_t at = static_cast<size_t>(std::lower_bound(current.begin(), current.end(), t.key) - current.begin());
         if (announced[at]) continue;
         announced[at] = 1;
+        // Set aside while asleep: coming back awake is no new touch.
+        if (const auto f = std::find(frozen.begin(), frozen.end(), t.key); f != frozen.end()) {
+            frozen.erase(f);
+            continue;
+        }
         queueEnter(t, *dispatcher.getManifoldByIndexInternal(t.manifold));
     }
+    setAsideFrozen();
     previous.swap(current);
     previousOrder.clear();
     for (const Touch& t : touching) previousOrder.push_back(t.key);

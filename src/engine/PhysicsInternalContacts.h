@@ -5,6 +5,11 @@
 // enter. Enters are queued in manifold order (deterministic for the same insertion order),
 // then delivered, triggers first, to the behaviours of both sides. Nothing here runs inside
 // Bullet's step or its callbacks.
+//
+// Bullet does not look at a pair whose two sides are asleep (or static): its manifold is left
+// as it was. Such manifolds are skipped, and their touching pairs are set aside as frozen until
+// one side wakes, so a scene of resting bodies costs little here. Every Bullet object's user
+// index 2 tells whether it was awake at the start of the step (kAwake); the world sets it.
 #pragma once
 
 #include "engine/PhysicsInternal.h"
@@ -37,13 +42,19 @@ struct PhysicsWorld::Impl::Contacts {
     std::vector<Key> previous;      // the previous step, sorted and unique
     std::vector<Key> previousOrder; // the previous step, manifold order
     bool previousOrderValid = false;
+    std::vector<Key> frozen;        // touching pairs whose sides are both asleep or static
+    bool someoneWoke = false;       // a body woke since the last collect: thaw its pairs
+    std::vector<Key> scratch;
     std::vector<char> announced;    // parallel to `current`: enter already queued
     std::vector<Enter> triggerEnters;
     std::vector<Enter> collisionEnters;
     std::vector<uintptr_t> left;    // colliders that left the world since the last collect
 
-    // Walks the manifolds and queues the enters of this step.
-    void collect(btCollisionDispatcher& dispatcher);
+    static constexpr int kAwake = 1;
+
+    // Walks the manifolds and queues the enters of this step. Sleepers that Bullet woke in this
+    // step through a contact with an awake body are added to `woken` (they moved too).
+    void collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody::Impl*>& woken);
     // Delivers the queued enters; handlers may change anything.
     void dispatch();
     // A collider left the world: its pairs are forgotten at the next collect, so coming back
@@ -52,6 +63,8 @@ struct PhysicsWorld::Impl::Contacts {
 
 private:
     void dropLeft();
+    void thaw();
+    void setAsideFrozen();
     void queueEnter(const Touch& t, const btPersistentManifold& m);
 };
 

@@ -13,6 +13,8 @@ namespace engine {
 namespace physics {
 
 uint64_t poseStamp(const Transform& t, const Transform* stop) {
+    // Most bodies are roots; their version alone tells a change (it also moves on re-parenting).
+    if (!t.parent()) return t.version();
     constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h = 14695981039346656037ull;
     for (const Transform* p = &t; p && p != stop; p = p->parent()) {
@@ -201,7 +203,7 @@ void Rigidbody::Impl::applyCcd() {
 }
 
 void Rigidbody::Impl::setPoseFromTransform() {
-    const Transform& t = self.transform();
+    const Transform& t = *xform;
     const btTransform pose = worldPose(t);
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
@@ -273,7 +275,7 @@ void PhysicsWorld::Impl::unregisterBody(Rigidbody::Impl& b) { swapRemove(bodyReg
 void PhysicsWorld::Impl::retire(std::unique_ptr<btCollisionShape> shape) { retired.push_back(std::move(shape)); }
 
 Rigidbody::Impl* PhysicsWorld::Impl::liveBodyFor(const Collider::Impl& c) const {
-    for (const Transform* t = &c.self.transform(); t; t = t->parent())
+    for (const Transform* t = c.xform; t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->impl().live) return &rb->impl();
     return nullptr;
@@ -282,6 +284,7 @@ Rigidbody::Impl* PhysicsWorld::Impl::liveBodyFor(const Collider::Impl& c) const 
 void PhysicsWorld::Impl::activateCollider(Collider::Impl& c) {
     if (!c.world) {
         c.world = this;
+        c.xform = &c.self.transform();
         registerCollider(c);
     }
     c.placement = Collider::Impl::Placement::Pending;
@@ -341,9 +344,10 @@ void PhysicsWorld::Impl::place(Collider::Impl& c) {
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     // A static object is never the active side of a pair: sleeping pairs against it cost nothing.
     o.forceActivationState(ISLAND_SLEEPING);
+    o.setUserIndex2(0);
     world.addCollisionObject(&o, c.isTrigger() ? kStaticTrigger : kStatic, c.isTrigger() ? kStaticTriggerMask : kStaticMask);
     c.placement = Collider::Impl::Placement::Static;
-    c.stamp = poseStamp(c.self.transform());
+    c.stamp = poseStamp(*c.xform);
     pushIndexed(statics, c, &Collider::Impl::listIndex);
 }
 
@@ -359,6 +363,7 @@ void PhysicsWorld::Impl::collectColliders(GameObject& object, Rigidbody::Impl& b
 void PhysicsWorld::Impl::activateBody(Rigidbody::Impl& b) {
     if (!b.world) {
         b.world = this;
+        b.xform = &b.self.transform();
         registerBody(b);
     }
     b.live = true;
@@ -435,7 +440,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     using P = Collider::Impl::Placement;
     if (b.inWorld) removeBody(b);
     btRigidBody& body = *b.body;
-    const Transform& bt = b.self.transform();
+    const Transform& bt = *b.xform;
     const btTransform bodyPose = worldPose(bt);
     const btTransform toBody = bodyPose.inverse();
 
@@ -464,7 +469,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     body.setUserPointer(solids.empty() ? nullptr : &solids[0]->self);
     for (Collider::Impl* c : b.colliders) {
         if (&c->self.gameObject() == &b.self.gameObject()) continue;
-        c->stamp = poseStamp(c->self.transform(), &bt);
+        c->stamp = poseStamp(*c->xform, &bt);
         b.hasChildOffsets = true;
     }
 
@@ -480,9 +485,11 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
         o.setCollisionShape(c->shape.get());
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o.forceActivationState(DISABLE_DEACTIVATION);
+        o.setUserIndex2(Contacts::kAwake);  // Bullet steps it every time
         o.setIgnoreCollisionCheck(&body, true);
         world.addCollisionObject(&o, kBodyTrigger, kBodyTriggerMask);
     }
+    b.hasFollowers = std::any_of(b.colliders.begin(), b.colliders.end(), [](const Collider::Impl* c) { return c->placement == P::BodyTrigger; });
     b.updateFollowers();
     if (b.dynamic()) body.activate(true);
 }
@@ -508,18 +515,18 @@ void PhysicsWorld::Impl::teleport(Rigidbody::Impl& b) {
 
 bool PhysicsWorld::Impl::shapesStale(const Rigidbody::Impl& b) const {
     for (const Collider::Impl* c : b.colliders)
-        if (c->self.transform().lossyScale() != c->shapeScale) return true;
+        if (c->xform->lossyScale() != c->shapeScale) return true;
     return false;
 }
 
 void PhysicsWorld::Impl::syncChildOffsets(Rigidbody::Impl& b) {
     using P = Collider::Impl::Placement;
-    const Transform& bt = b.self.transform();
+    const Transform& bt = *b.xform;
     bool moved = false;
     btTransform toBody;
     for (Collider::Impl* c : b.colliders) {
         if (&c->self.gameObject() == &b.self.gameObject()) continue;
-        const uint64_t s = poseStamp(c->self.transform(), &bt);
+        const uint64_t s = poseStamp(*c->xform, &bt);
         if (s == c->stamp) continue;
         if (!moved) toBody = worldPose(bt).inverse();
         moved = true;
@@ -536,10 +543,10 @@ void PhysicsWorld::Impl::syncChildOffsets(Rigidbody::Impl& b) {
 void PhysicsWorld::Impl::syncStatics() {
     for (size_t i = 0; i < statics.size(); ++i) {
         Collider::Impl& c = *statics[i];
-        const uint64_t s = poseStamp(c.self.transform());
+        const uint64_t s = poseStamp(*c.xform);
         if (s == c.stamp) continue;
         c.stamp = s;
-        if (c.self.transform().lossyScale() != c.shapeScale) {
+        if (c.xform->lossyScale() != c.shapeScale) {
             // A new size: the object goes through placement again.
             replaceCollider(c);
             --i;
@@ -552,10 +559,20 @@ void PhysicsWorld::Impl::syncStatics() {
 }
 
 void PhysicsWorld::Impl::syncBeforeStep(float dt) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    awake.clear();
+    const size_t n = bodies.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Most bodies sleep and only their pose stamp is read: fetch ahead, it is all misses.
+        if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+        if (i + 4 < n) {
+            __builtin_prefetch(bodies[i + 4]->xform);
+            __builtin_prefetch(reinterpret_cast<const char*>(bodies[i + 4]->body.get()) + 192);
+        }
         Rigidbody::Impl& b = *bodies[i];
-        const Transform& t = b.self.transform();
-        const uint64_t s = poseStamp(t);
+        const Transform& t = *b.xform;
+        // A root's stamp is its version; re-parenting moves the version, and the full stamp then
+        // takes over with the new depth.
+        const uint64_t s = b.depth == 0 ? t.version() : poseStamp(t);
         if (s != b.stamp) {
             if (shapesStale(b)) {
                 rebuild(b);
@@ -570,11 +587,16 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         }
         if (b.hasChildOffsets) syncChildOffsets(b);
         btRigidBody& body = *b.body;
+        const bool before = b.wasActive;
         b.wasActive = b.dynamic() && body.isActive();
-        if (!b.wasActive) {
-            b.preStepVelocity = Vec3(0);
-            continue;
+        if (b.wasActive != before) contacts->someoneWoke |= b.wasActive;
+        const int flag = b.kinematic() || b.wasActive ? Contacts::kAwake : 0;
+        if (b.awakeFlag != flag) {
+            b.awakeFlag = flag;
+            body.setUserIndex2(flag);
         }
+        if (!b.wasActive) continue;
+        awake.push_back(&b);
         const float linear = std::max(0.0f, 1 - b.self.drag * dt);
         const float angular = std::max(0.0f, 1 - b.self.angularDrag * dt);
         if (linear != 1) body.setLinearVelocity(body.getLinearVelocity() * linear);
@@ -583,17 +605,16 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
     }
 }
 
-void PhysicsWorld::Impl::writeBack() {
+void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
     // Parents before children, so a child's world pose is written against its parent's new one.
     deepWriteBacks.clear();
-    for (Rigidbody::Impl* b : bodies) {
-        if (!b->dynamic() || !(b->wasActive || b->body->isActive())) continue;
+    for (Rigidbody::Impl* b : moved) {
         if (b->depth > 0) {
             deepWriteBacks.push_back(b);
             continue;
         }
         const btTransform& pose = b->body->getWorldTransform();
-        Transform& t = b->self.transform();
+        Transform& t = *b->xform;
         t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->stamp = poseStamp(t);
         b->updateFollowers();
@@ -603,10 +624,10 @@ void PhysicsWorld::Impl::writeBack() {
                      [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
     for (Rigidbody::Impl* b : deepWriteBacks) {
         const btTransform& pose = b->body->getWorldTransform();
-        b->self.transform().setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->updateFollowers();
     }
-    for (Rigidbody::Impl* b : deepWriteBacks) b->stamp = poseStamp(b->self.transform());
+    for (Rigidbody::Impl* b : deepWriteBacks) b->stamp = poseStamp(*b->xform);
 }
 
 // ---- PhysicsWorld ----
@@ -621,8 +642,9 @@ void PhysicsWorld::step(float dt) {
     w.flush();
     w.syncBeforeStep(dt);
     w.world.stepSimulation(dt, 1, dt);
-    w.writeBack();
-    w.contacts->collect(w.dispatcher);
+    w.writeBack(w.awake);
+    w.contacts->collect(w.dispatcher, w.woken);
+    w.writeBack(w.woken);
     w.contacts->dispatch();
 }
 

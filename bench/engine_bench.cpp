@@ -1,0 +1,202 @@
+// What the engine layer costs on top of Bullet, and what scene objects cost to make and free.
+//
+// Step benchmarks: 300 boxes resting (asleep) on a ground and 30 balls kept bouncing, one fixed
+// step of 0.02 s per iteration. EngineStep runs a whole engine frame of 0.02 s (one fixed step:
+// fixedUpdate, physics with drag, sync, write-back and contact events, update, late update);
+// BareBulletStep steps the same bodies in a bare Bullet world with the same bounce logic.
+// The ratio of the two is the engine's overhead; PhysicsWorldStep is the physics layer's share
+// of it. BareBulletStepDefaults is the bare world with
+// Bullet's default of refreshing every bound every step, for reference.
+//
+// CreateDestroy1000: clone 1,000 small templated objects (sphere collider, rigid body, a
+// behaviour), run one frame with them in the world, destroy them all, run the frame that frees
+// them.
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Settings.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kRestingRows = 15;
+constexpr int kRestingColumns = 20;
+constexpr int kMovingBalls = 30;
+constexpr float kBallRadius = 0.3f;
+constexpr float kArenaX = 80;   // the balls bounce around here, far from the resting boxes
+constexpr int kSettleSteps = 200;
+
+Vec3 restingSpot(int i) { return {(i % kRestingColumns) * 2.5f - 25, 0.5f, (i / kRestingColumns) * 2.5f - 20}; }
+Vec3 ballSpot(int i) { return {kArenaX + (i % 6) * 1.5f - 4, 0.3f + (i / 6) * 0.7f, (i / 6) * 1.5f - 3}; }
+
+// The same rule in both worlds: a ball that has come down is sent up again, towards the middle.
+bool needsKick(const Vec3& p, const Vec3& v) { return p.y < kBallRadius + 0.05f && v.y <= 0.1f; }
+Vec3 kick(const Vec3& p) { return {p.x > kArenaX ? -2.0f : 2.0f, 6, p.z > 0 ? -2.0f : 2.0f}; }
+
+class Bouncer : public Behaviour {
+public:
+    void fixedUpdate() override {
+        Rigidbody* body = body_.get();
+        if (!body) body_ = body = getComponent<Rigidbody>();
+        const Vec3 p = body->position();
+        if (needsKick(p, body->velocity())) body->setVelocity(kick(p));
+    }
+
+private:
+    Ref<Rigidbody> body_;
+};
+
+// Returns the resting boxes' bodies.
+std::vector<Rigidbody*> buildEngineScene(Scene& s) {
+    std::vector<Rigidbody*> resting;
+    GameObject* ground = s.createObject("Ground");
+    ground->transform().setPosition(Vec3(0, -0.5f, 0));
+    ground->addComponent<BoxCollider>()->setSize(Vec3(400, 1, 400));
+    for (int i = 0; i < kRestingRows * kRestingColumns; ++i) {
+        GameObject* o = s.createObject("Crate");
+        o->transform().setPosition(restingSpot(i));
+        o->addComponent<BoxCollider>();
+        resting.push_back(o->addComponent<Rigidbody>());
+    }
+    for (int i = 0; i < kMovingBalls; ++i) {
+        GameObject* o = s.createObject("Ball");
+        o->transform().setPosition(ballSpot(i));
+        o->addComponent<SphereCollider>()->setRadius(kBallRadius);
+        o->addComponent<Rigidbody>();
+        o->addComponent<Bouncer>();
+    }
+    return resting;
+}
+
+void EngineStep(benchmark::State& state) {
+    Settings::openInMemory();
+    Engine eng;
+    Scene& s = eng.loadEmptyScene("Bench");
+    const std::vector<Rigidbody*> resting = buildEngineScene(s);
+    eng.frames(kSettleSteps, kStep);
+    int sleeping = 0;
+    for (const Rigidbody* b : resting) sleeping += b->isSleeping() ? 1 : 0;
+    if (sleeping < kRestingRows * kRestingColumns) state.SkipWithError("the resting boxes did not fall asleep");
+    for (auto _ : state) eng.frame(kStep);
+    state.counters["sleeping"] = sleeping;
+}
+BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond);
+
+// The physics layer alone: the bounce logic, then PhysicsWorld::step, without the rest of the
+// frame (the scene's behaviour passes).
+void PhysicsWorldStep(benchmark::State& state) {
+    Settings::openInMemory();
+    Engine eng;
+    Scene& s = eng.loadEmptyScene("Bench");
+    buildEngineScene(s);
+    eng.frames(kSettleSteps, kStep);
+    const std::vector<Bouncer*> bouncers = s.liveComponents<Bouncer>();
+    for (auto _ : state) {
+        for (Bouncer* b : bouncers) b->fixedUpdate();
+        s.physics().step(kStep);
+    }
+}
+BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
+
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(200, 0.5f, 200)};
+    btBoxShape crateShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape ballShape{kBallRadius};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> balls;
+
+    explicit BareWorld(bool refreshAllBounds) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(refreshAllBounds);
+        add(groundShape, 0, Vec3(0, -0.5f, 0));
+        for (int i = 0; i < kRestingRows * kRestingColumns; ++i) add(crateShape, 1, restingSpot(i));
+        for (int i = 0; i < kMovingBalls; ++i) {
+            btRigidBody* b = add(ballShape, 1, ballSpot(i));
+            b->setCcdMotionThreshold(0.5f * kBallRadius);
+            b->setCcdSweptSphereRadius(0.9f * kBallRadius);
+            balls.push_back(b);
+        }
+    }
+    ~BareWorld() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    btRigidBody* add(btCollisionShape& shape, float mass, const Vec3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+    void step() {
+        for (btRigidBody* b : balls) {
+            const btVector3& o = b->getWorldTransform().getOrigin();
+            const btVector3& v = b->getLinearVelocity();
+            const Vec3 p(o.x(), o.y(), o.z());
+            if (needsKick(p, Vec3(v.x(), v.y(), v.z()))) {
+                const Vec3 k = kick(p);
+                b->setLinearVelocity(btVector3(k.x, k.y, k.z));
+                b->activate(true);
+            }
+        }
+        world.stepSimulation(kStep, 1, kStep);
+    }
+};
+
+void runBare(benchmark::State& state, bool refreshAllBounds) {
+    BareWorld w(refreshAllBounds);
+    for (int i = 0; i < kSettleSteps; ++i) w.step();
+    for (auto _ : state) w.step();
+}
+
+void BareBulletStep(benchmark::State& state) { runBare(state, false); }
+BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+void BareBulletStepDefaults(benchmark::State& state) { runBare(state, true); }
+BENCHMARK(BareBulletStepDefaults)->Unit(benchmark::kMicrosecond);
+
+class Pellet : public Behaviour {
+public:
+    int touches = 0;
+    void onCollisionEnter(const Collision&) override { ++touches; }
+};
+
+void CreateDestroy1000(benchmark::State& state) {
+    Settings::openInMemory();
+    Engine eng;
+    Scene& s = eng.loadEmptyScene("Bench");
+    const Template pellet{"Pellet", [](GameObject& root) {
+                              root.addComponent<SphereCollider>()->setRadius(0.1f);
+                              root.addComponent<Rigidbody>()->setMass(0.1f);
+                              root.addComponent<Pellet>();
+                          }};
+    std::vector<GameObject*> made;
+    made.reserve(1000);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(s.instantiate(pellet, Vec3((i % 40) * 0.5f, 10 + (i / 40) * 0.5f, 0), Quat(1, 0, 0, 0)));
+        eng.frame(kStep);
+        for (GameObject* o : made) s.destroy(o);
+        made.clear();
+        eng.frame(kStep);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(CreateDestroy1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
