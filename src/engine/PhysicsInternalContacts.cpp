@@ -148,6 +148,9 @@ void Contacts::setAsideFrozen() {
         if (!steppedAwake(colliderAt(k.lo)) && !steppedAwake(colliderAt(k.hi))) frozen.push_back(k);
 }
 
+// A walked manifold has a side awake at the start, so its pair is never frozen (thawed first).
+bool Contacts::wasTouching(const Key& k) const { return std::binary_search(previous.begin(), previous.end(), k); }
+
 void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody::Impl*>& woken) {
     dropLeft();
     thaw();
@@ -171,27 +174,31 @@ void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody:
         if (points == 0) continue;
         const bool compound0 = o0->getCollisionShape()->isCompound();
         const bool compound1 = o1->getCollisionShape()->isCompound();
+        // A new touch needs a point at negative distance; a touch that goes on keeps going
+        // while the manifold holds points (within Bullet's breaking threshold), so a ball
+        // rolling on the ground, hovering about zero distance, does not touch it anew each step.
+        const float keep = m->getContactBreakingThreshold();
         if (!compound0 && !compound1) {
             // One pair of colliders for the whole manifold.
             Collider* a = colliderOf(o0, -1);
             Collider* b = colliderOf(o1, -1);
             if (!a || !b || a == b) continue;
-            for (int j = 0; j < points; ++j)
-                if (m->getContactPoint(j).getDistance() < 0) {
-                    touching.push_back({keyOf(a, b), a, b, i});
-                    break;
-                }
+            float nearest = keep;
+            for (int j = 0; j < points; ++j) nearest = std::min(nearest, m->getContactPoint(j).getDistance());
+            const Key key = keyOf(a, b);
+            if (nearest < 0 || (nearest < keep && wasTouching(key))) touching.push_back({key, a, b, i});
             continue;
         }
         Key last;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() >= 0) continue;
+            if (p.getDistance() >= keep) continue;
             Collider* a = colliderOf(o0, compound0 ? p.m_index0 : -1);
             Collider* b = colliderOf(o1, compound1 ? p.m_index1 : -1);
             if (!a || !b || a == b) continue;
             const Key key = keyOf(a, b);
             if (key == last) continue;
+            if (p.getDistance() >= 0 && !wasTouching(key)) continue;
             last = key;
             touching.push_back({key, a, b, i});
         }

@@ -1,7 +1,7 @@
 // Private to the physics module: contact bookkeeping between steps.
 //
-// After each step the dispatcher's manifolds are walked; every pair of colliders with a point
-// at negative distance is touching. A pair touching now but not in the previous step is an
+// After each step the dispatcher's manifolds are walked; a pair of colliders starts touching
+// with a point at negative distance and stays touching while its manifold keeps points. A pair touching now but not in the previous step is an
 // enter. Enters are queued in manifold order (deterministic for the same insertion order),
 // then delivered, triggers first, to the behaviours of both sides. Nothing here runs inside
 // Bullet's step or its callbacks.
@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl::Contacts {
     void forget(const Collider& c) { left.push_back(reinterpret_cast<uintptr_t>(&c)); }
 
 private:
+    bool wasTouching(const Key& k) const;
     void dropLeft();
     void thaw();
     void setAsideFrozen();

@@ -512,6 +512,38 @@ TEST_F(PhysicsTest, ScaleAppliesToShapesAndBounds) {
     EXPECT_NEAR(3.0f, hit->point.y, 1e-3f);
 }
 
+TEST_F(PhysicsTest, SleepingAndWakingAgainstTheGroundIsNoNewTouch) {
+    ground();
+    GameObject* b = ball("Ball", Vec3(0, 0.5f, 0));
+    ContactLog& log = logOn(b);
+    Rigidbody& body = bodyOf(b);
+    steps(200);
+    ASSERT_TRUE(body.isSleeping());
+    ASSERT_EQ(std::vector<std::string>{"Ground"}, log.collisions);
+
+    body.addForce(Vec3(3, 0, 0), ForceMode::Impulse);  // rolls on, never leaving the ground
+    steps(50);
+    EXPECT_GT(b->transform().position().x, 1.0f);
+    EXPECT_EQ(std::vector<std::string>{"Ground"}, log.collisions);
+
+    body.setPosition(b->transform().position() + Vec3(0, 2, 0));
+    steps(100);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Ground"}), log.collisions) << "a real landing is a new touch";
+}
+
+TEST_F(PhysicsTest, ASleeperWokenByAHitMovesAndKeepsItsOldTouches) {
+    ground();
+    GameObject* resting = ball("Resting", Vec3(0, 0.5f, 0));
+    ContactLog& restingLog = logOn(resting);
+    steps(200);
+    ASSERT_TRUE(bodyOf(resting).isSleeping());
+    GameObject* striker = ball("Striker", Vec3(-3, 0.5f, 0));
+    bodyOf(striker).setVelocity(Vec3(8, 0, 0));
+    steps(40);
+    EXPECT_GT(resting->transform().position().x, 0.5f) << "woken by the hit and written back";
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Striker"}), restingLog.collisions);
+}
+
 // ---- continuous collision ----
 
 struct TunnelCase {
