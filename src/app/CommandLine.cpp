@@ -29,6 +29,7 @@ std::string usageText() {
            "  --screenshot FILE    window: write the last frame as a PNG\n"
            "  --trace              print the engine's event trace on stderr\n"
            "  --summary-json       print one JSON summary per match on stdout\n"
+           "  --font FILE          window: the TrueType font of all texts (default: DejaVu Sans)\n"
            "  --help               this text\n";
 }
 
@@ -42,6 +43,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const std::map<std::string, Handler> valued = {
         {"--scene", [&](const std::string& v) { o.scene = v; return v.empty() ? "--scene needs a scene name" : ""; }},
         {"--settings", [&](const std::string& v) { o.settingsPath = v; return v.empty() ? "--settings needs a path" : ""; }},
+        {"--font", [&](const std::string& v) { o.fontPath = v; return v.empty() ? "--font needs a font file" : ""; }},
         {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return v.empty() ? "--screenshot needs a file name" : ""; }},
         {"--matches", [&](const std::string& v) -> std::string {
              auto n = parseNumber<int>(v);

@@ -66,6 +66,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     platform::WindowOptions w;
     w.frames = o.frames;
     w.screenshotPath = o.screenshotPath;
+    w.fontPath = o.fontPath;
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
     return rc;

@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     const ParseResult r = parseCommandLine({"--scene", "2", "--headless", "--autoplay", "--matches", "3", "--seed", "42",
                                             "--settings", "/tmp/s.json", "--frames=600", "--screenshot", "a.png",
-                                            "--trace", "--summary-json"});
+                                            "--trace", "--summary-json", "--font", "/f.ttf"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_EQ("2", o.scene);
@@ -18,6 +18,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ("/tmp/s.json", o.settingsPath);
     EXPECT_EQ(600, o.frames);
     EXPECT_EQ("a.png", o.screenshotPath);
+    EXPECT_EQ("/f.ttf", o.fontPath);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
