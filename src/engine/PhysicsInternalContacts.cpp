@@ -56,11 +56,12 @@ Vec3 velocityOf(const Rigidbody::Impl* b) {
 // Calls `fn` on every live behaviour of `object`, checking before each call that `self` is still
 // in the world and the behaviour still live: an earlier handler may have changed either.
 template <class Fn>
-void callLive(GameObject& object, Collider& self, const Fn& fn) {
+void callLive(GameObject& object, Collider& self, const Rigidbody* body, const Fn& fn) {
     const size_t n = object.components().size();
     for (size_t i = 0; i < n && i < object.components().size(); ++i) {
         Component* c = object.components()[i].get();
-        if (c == &object.transform()) continue;  // the one component that is surely no behaviour
+        // Spare the casts of the components known to be no game behaviour.
+        if (c == &object.transform() || c == &self || c == body) continue;
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;
         if (!self.impl().live()) return;
@@ -73,9 +74,9 @@ template <class Fn>
 void forEachReceiver(Collider& self, const Fn& fn) {
     if (!self.impl().live()) return;
     GameObject& own = self.gameObject();
-    callLive(own, self, fn);
+    callLive(own, self, self.attachedRigidbody(), fn);
     if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own)
-        callLive(body->gameObject(), self, fn);
+        callLive(body->gameObject(), self, body, fn);
 }
 
 void deliverTrigger(const Contacts::Enter& e) {
@@ -94,20 +95,17 @@ Collision collisionFor(Collider& other, const Vec3& otherVelocity, const Vec3& o
     return c;
 }
 
-void deliverCollision(const Contacts::Enter& e) {
+void deliverCollision(Contacts::Enter& e) {
     Collider& a = *e.a;
     Collider& b = *e.b;
-    if (a.impl().live()) {
-        Collision toA = collisionFor(b, e.velocityB, e.velocityA);
-        toA.contacts = e.pointsOnA;
-        forEachReceiver(a, [&](Behaviour& r) { r.onCollisionEnter(toA); });
-    }
-    if (b.impl().live()) {
-        Collision toB = collisionFor(a, e.velocityA, e.velocityB);
-        toB.contacts = e.pointsOnA;
-        for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-        forEachReceiver(b, [&](Behaviour& r) { r.onCollisionEnter(toB); });
-    }
+    // Both sides' views are made before either handler runs: what they are told is the step's.
+    Collision toB = collisionFor(a, e.velocityA, e.velocityB);
+    toB.contacts = e.pointsOnA;
+    for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+    Collision toA = collisionFor(b, e.velocityB, e.velocityA);
+    toA.contacts = std::move(e.pointsOnA);
+    if (a.impl().live()) forEachReceiver(a, [&](Behaviour& r) { r.onCollisionEnter(toA); });
+    if (b.impl().live()) forEachReceiver(b, [&](Behaviour& r) { r.onCollisionEnter(toB); });
 }
 
 }  // namespace
@@ -269,7 +267,7 @@ void Contacts::dispatch() {
     triggerEnters.clear();
     collisionEnters.clear();
     for (const Enter& e : triggers) deliverTrigger(e);
-    for (const Enter& e : collisions) deliverCollision(e);
+    for (Enter& e : collisions) deliverCollision(e);
 }
 
 }  // namespace engine
