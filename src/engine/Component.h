@@ -80,6 +80,12 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+protected:
+    // False for engine components whose tick hooks are all empty (colliders, renderers that
+    // only hold data, UI elements): the frame passes skip them. A subclass that adds
+    // update/lateUpdate/fixedUpdate must return true again.
+    virtual bool hasFrameHooks() const { return true; }
+
 private:
     friend class Scene;
     friend class GameObject;

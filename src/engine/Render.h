@@ -41,6 +41,10 @@ struct MeshData {
 };
 
 class MeshRenderer : public Behaviour {
+protected:
+    bool hasFrameHooks() const override { return false; }
+
+public:
 public:
     PrimitiveMesh primitive = PrimitiveMesh::Cube;
     std::shared_ptr<const MeshData> mesh;  // used when primitive is None
@@ -56,6 +60,10 @@ public:
 // "foot" the boot; a "head" bone gets a head with hair, a "hand" bone a fist (gloved when
 // `hasGloves`). A figure with no bones is drawn standing at its object.
 class FigureRenderer : public Behaviour {
+protected:
+    bool hasFrameHooks() const override { return false; }
+
+public:
 public:
     Color shirt = Color::hex(0x2e6fd8);
     Color shorts = Color::white();
@@ -67,6 +75,10 @@ public:
 };
 
 class LineRenderer : public Behaviour {
+protected:
+    bool hasFrameHooks() const override { return false; }
+
+public:
 public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void setPositionCount(int n) { positions_.resize(static_cast<size_t>(n < 0 ? 0 : n), Vec3(0)); }
@@ -134,6 +146,10 @@ private:
 
 // Text shown in the world (names over the kickers, the rising "+1").
 class TextMesh : public Behaviour {
+protected:
+    bool hasFrameHooks() const override { return false; }
+
+public:
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced
@@ -146,6 +162,10 @@ private:
 };
 
 class Camera : public Behaviour {
+protected:
+    bool hasFrameHooks() const override { return false; }
+
+public:
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;

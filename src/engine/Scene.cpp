@@ -8,6 +8,7 @@
 #include "engine/Trace.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -103,7 +104,10 @@ GameObject* Scene::instantiate(const Template& t, const Vec3& position, const Qu
 }
 
 void Scene::onComponentAttached(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+        if (b->hasFrameHooks()) tickers_.push_back(b);
+    }
     if (buildDepth_ > 0) {
         c.pendingAwake_ = true;
         pendingAwake_.emplace_back(&c);
@@ -194,6 +198,23 @@ void Scene::destroy(Component* c) {
     componentDestroyQueue_.push_back(c);
 }
 
+void Scene::runDestroyHooks(Behaviour& b) {
+    if (b.hookEnabled_) {
+        b.hookEnabled_ = false;
+        b.onDisable();
+    }
+    if (b.awoken_) {
+        b.awoken_ = false;  // a component destroyed before its object hears it once
+        b.onDestroy();
+    }
+}
+
+void Scene::forgetDestroyedBehaviours() {
+    const auto gone = [](const Behaviour* b) { return b->isDestroying() || b->gameObject().isDestroying(); };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(tickers_, gone);
+}
+
 void Scene::flushCloneTraces() {
     for (const auto& c : pendingCloneTraces_) {
         const std::string name = c.object ? c.object->name : c.templateName;
@@ -206,26 +227,14 @@ void Scene::flushDestroyed() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->hookEnabled_) {
-                    b->hookEnabled_ = false;
-                    b->onDisable();
-                }
-                if (b->awoken_) b->onDestroy();
-            }
-        }
+        for (Component* c : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(c)) runDestroyHooks(*b);
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
         for (GameObject* o : objs)
             for (size_t i = 0; i < o->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
-                    if (b->hookEnabled_) {
-                        b->hookEnabled_ = false;
-                        b->onDisable();
-                    }
-                    if (b->awoken_) b->onDestroy();
-                }
+                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) runDestroyHooks(*b);
+        forgetDestroyedBehaviours();
         // Free single components, then whole objects.
         for (Component* c : comps) {
             GameObject& o = c->gameObject();
@@ -233,22 +242,21 @@ void Scene::flushDestroyed() {
             auto& list = o.components_;
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
-                    if (auto* b = dynamic_cast<Behaviour*>(c)) std::erase(behaviours_, b);
                     list.erase(it);
                     break;
                 }
         }
         if (!objs.empty()) {
+            // Only this batch: objects destroyed by the hooks above wait for their own hooks.
+            const std::unordered_set<const GameObject*> batch(objs.begin(), objs.end());
             for (GameObject* o : objs) {
                 Transform& t = o->transform();
-                if (t.parent_ && !t.parent_->gameObject().isDestroying()) {
+                if (t.parent_ && batch.count(&t.parent_->gameObject()) == 0) {
                     auto& sib = t.parent_->children_;
                     sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
                 }
-                for (auto& c : o->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) std::erase(behaviours_, b);
             }
-            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroying(); });
+            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return batch.count(o.get()) > 0; });
         }
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });
@@ -277,9 +285,9 @@ Camera* Scene::mainCamera() const {
 // ---- frame steps ----
 
 void Scene::runFixedStep(float fixedDeltaTime) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    const size_t n = tickers_.size();
+    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
+        Behaviour* b = tickers_[i];
         if (!callable(b)) continue;
         if (!b->started_) {
             b->started_ = true;
@@ -292,24 +300,24 @@ void Scene::runFixedStep(float fixedDeltaTime) {
 }
 
 void Scene::runStartAndUpdate() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    const size_t n = tickers_.size();
+    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
+        Behaviour* b = tickers_[i];
         if (callable(b) && !b->started_) {
             b->started_ = true;
             b->start();
         }
     }
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
+        Behaviour* b = tickers_[i];
         if (callable(b) && b->started_) b->update();
     }
 }
 
 void Scene::runLateUpdate() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    const size_t n = tickers_.size();
+    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
+        Behaviour* b = tickers_[i];
         if (callable(b) && b->started_) b->lateUpdate();
     }
 }

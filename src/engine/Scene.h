@@ -83,11 +83,14 @@ public:
 
 private:
     void awaken(Component& c);
+    void runDestroyHooks(Behaviour& b);  // onDisable and onDestroy, each at most once
+    void forgetDestroyedBehaviours();  // before they are freed, in one pass
     void markDestroying(GameObject& object);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> tickers_;  // the behaviours the frame passes visit
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -177,6 +177,52 @@ TEST_F(Lifecycle, DestroyingAndDisablingFromUpdateIsSafe) {
     EXPECT_EQ(0, count("b.update"));
 }
 
+// Destroys another object (or its own parent) from its destruction hooks.
+class ChainDestroyer : public Behaviour {
+public:
+    Ref<GameObject> next;
+    bool inDisable = false;
+    void onDisable() override {
+        if (inDisable && next) destroy(next.get());
+    }
+    void onDestroy() override {
+        if (!inDisable && next) destroy(next.get());
+    }
+};
+
+TEST_F(Lifecycle, DestructionHooksThatDestroyMoreAreSafe) {
+    // A child destroys its parent from onDestroy; another object destroys a third from
+    // onDisable; a component destroyed on its own, then its object: one onDestroy each.
+    GameObject* parent = scene->createObject("Parent");
+    parent->addComponent<Recorder>()->id = "parent";
+    GameObject* child = scene->createObject("Child", &parent->transform());
+    child->addComponent<ChainDestroyer>()->next = parent;
+    GameObject* a = scene->createObject("A");
+    GameObject* b = scene->createObject("B");
+    auto* ca = a->addComponent<ChainDestroyer>();
+    ca->next = b;
+    ca->inDisable = true;
+    b->addComponent<Recorder>()->id = "b";
+    GameObject* c = scene->createObject("C");
+    auto* rc = c->addComponent<Recorder>();
+    rc->id = "c";
+    eng.frame(0.02f);
+    gEvents.clear();
+
+    destroy(child);
+    destroy(a);
+    destroy(rc);
+    destroy(c);
+    eng.frame(0.02f);
+    EXPECT_EQ(1, count("parent.onDestroy"));
+    EXPECT_EQ(1, count("b.onDestroy"));
+    EXPECT_EQ(1, count("c.onDestroy"));
+    EXPECT_EQ(1, count("c.onDisable"));
+    for (const char* name : {"Parent", "Child", "A", "B", "C"}) EXPECT_EQ(nullptr, scene->find(name)) << name;
+    EXPECT_EQ(0u, scene->objects().size());
+    eng.frames(2);
+}
+
 TEST_F(Lifecycle, TemplatesBuildFreshHierarchiesAndWakeThemWhole) {
     Template t{"Thing", [](GameObject& root) {
                    root.addComponent<SiblingReader>();
