@@ -20,13 +20,19 @@ using namespace engine;
 namespace {
 
 constexpr const char* kMatchScene = "2";
+constexpr const char* kDemoScene = "Demo";
 
 uint64_t seedFrom(const CommandLine& o) {
     if (o.seed) return *o.seed;
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-std::string startScene(const CommandLine& o) { return o.scene.empty() ? kMatchScene : o.scene; }
+// The match, unless a headless run has nobody to play it: then the engine's demo scene shows
+// the loop at work.
+std::string startScene(const CommandLine& o) {
+    if (!o.scene.empty()) return o.scene;
+    return o.headless && !o.autoplay ? kDemoScene : kMatchScene;
+}
 
 int runHeadless(const CommandLine& o, uint64_t seed) {
     Engine eng;
