@@ -74,7 +74,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    if (Trace::enabled()) Trace::emit("active", Trace::quote(name) + (on ? " true" : " false"));
+    Trace::active(name, on);
     scene_->refreshHierarchy(*this);
 }
 

@@ -68,7 +68,7 @@ Engine& Engine::get() {
 bool Engine::exists() { return gEngine != nullptr; }
 
 void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) {
-    if (Trace::enabled()) Trace::emit("scene", Trace::quote(name));
+    Trace::scene(name);
     scene_.reset();
     Time::setTimeScale(Time::timeScale());  // the scale survives a load, as the game expects
     scene_ = std::make_unique<Scene>(name);

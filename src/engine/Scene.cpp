@@ -179,7 +179,7 @@ void Scene::markDestroying(GameObject& object) {
 
 void Scene::destroy(GameObject* object) {
     if (!object || object->isDestroying()) return;
-    if (Trace::enabled()) Trace::emit("destroy", Trace::quote(object->name));
+    Trace::destroy(object->name);
     markDestroying(*object);
 }
 
@@ -217,8 +217,7 @@ void Scene::forgetDestroyedBehaviours() {
 
 void Scene::flushCloneTraces() {
     for (const auto& c : pendingCloneTraces_) {
-        const std::string name = c.object ? c.object->name : c.templateName;
-        Trace::emit("clone", Trace::quote(name) + (name != c.templateName ? " template " + Trace::quote(c.templateName) : ""));
+        Trace::clone(c.object ? c.object->name : c.templateName, c.templateName);
     }
     pendingCloneTraces_.clear();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/Trace.h"
 
-#include <cstdio>
 
 namespace engine {
 
@@ -18,11 +17,7 @@ void Time::setTimeScale(float s) {
     if (s < 0) s = 0;
     if (s == timeScale_) return;
     timeScale_ = s;
-    if (Trace::enabled()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
-        Trace::emit("timescale", buf);
-    }
+    Trace::timescale(s);
 }
 
 void Time::reset() {
