@@ -9,10 +9,19 @@
 
 namespace platform {
 
+namespace {
+bool setInEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
 bool displayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
-    // Without these SDL might reach for the console's DRM device, which is no place for a game window.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+    // Without these SDL might reach for the console's DRM device, which is no place for a game
+    // window. An empty value counts as unset, as it does for X and Wayland clients.
+    if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY") && !setInEnvironment("SDL_VIDEODRIVER"))
+        return false;
 #endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
