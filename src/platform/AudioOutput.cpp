@@ -7,10 +7,32 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace platform {
 namespace {
 
 constexpr double kQueueAheadSeconds = 0.05;
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA writes its own lines to stderr while SDL probes for a sound card, a dozen of them on a
+// machine without one. Our single warning says all a player needs, so ALSA's library (the one
+// SDL loads itself) is given a handler that drops them.
+void dropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return;  // no ALSA here: nothing to quieten; the handle stays open for SDL otherwise
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(dropAlsaLine);
+}
+#else
+void quietAlsaErrors() {}
+#endif
 
 }  // namespace
 
@@ -29,6 +51,7 @@ AudioOutput::~AudioOutput() {
 }
 
 bool AudioOutput::open(std::string& error) {
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
