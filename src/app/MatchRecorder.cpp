@@ -49,6 +49,8 @@ void MatchRecorder::observe() {
         s_.competitors[c].round = rounds[c];
     }
     if (const auto* p = sm->_player ? sm->_player->getComponent<Player>() : nullptr) s_.competitors[0].name = p->_PlayerName;
+    if (sm->AI0) s_.competitors[1].name = sm->AI0->_PlayerName;
+    if (sm->AI1) s_.competitors[2].name = sm->AI1->_PlayerName;
 
     if (!s_.finished && !sm->PlayerRanks.empty()) {
         s_.finished = true;

@@ -64,7 +64,8 @@ void ScoreManager::SetNames() {
     PlayerNames.at(3)->setText("AI2");
 
     _player->getComponent<Player>()->_PlayerName = "You";
-    // The opponents' kickers take Names[1] and Names[2] as their _PlayerName once their class lands.
+    if (AI0) AI0->_PlayerName = Names.at(1);
+    if (AI1) AI1->_PlayerName = Names.at(2);
 
     Txt_Names.at(0)->setText("You");
     Txt_Names.at(1)->setText(Names[1]);
@@ -197,11 +198,12 @@ void ScoreManager::GameOver() {
 
     Player* const player = _player->getComponent<Player>();
     player->rank = PlaceOf(_player.get());
-    // The opponents' kickers get their Rank from PlaceOf(KickerOf(AI0/AI1)) once their class lands.
+    if (AI0) AI0->Rank = PlaceOf(KickerOf(AI0));
+    if (AI1) AI1->Rank = PlaceOf(KickerOf(AI1));
 
     WriteResultRow(0, PlaceOf(_player.get()), player->_PlayerName);
-    WriteResultRow(1, PlaceOf(KickerOf(AI0)), Names.at(1));
-    WriteResultRow(2, PlaceOf(KickerOf(AI1)), Names.at(2));
+    WriteResultRow(1, PlaceOf(KickerOf(AI0)), AI0 ? AI0->_PlayerName : Names.at(1));
+    WriteResultRow(2, PlaceOf(KickerOf(AI1)), AI1 ? AI1->_PlayerName : Names.at(2));
 }
 
 bool ScoreManager::IsRanked(const engine::GameObject* kicker) const {
@@ -297,7 +299,7 @@ void ScoreManager::WriteResultRow(int competitor, int place, const std::string& 
     Txt_PlayerName.at(row)->setText(name);
 }
 
-engine::GameObject* ScoreManager::KickerOf(const engine::Ref<engine::Behaviour>& kicker) const {
+engine::GameObject* ScoreManager::KickerOf(const engine::Ref<AIPlayer>& kicker) const {
     return kicker ? &kicker->gameObject() : nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "opponents/AIPlayer.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,13 +36,10 @@ public:
 
     std::int32_t PlayerScore = 0;
     std::int32_t playerLevel = 0;  // the kicker's position step; indexes PlayerLevel
-    // The opponents' kickers. Held as their behaviour base for now: the ranking, the
-    // finishing and the disabling need no more; their places and names are written once the
-    // opponents' kicker class is in the game.
-    engine::Ref<engine::Behaviour> AI0;
+    engine::Ref<AIPlayer> AI0;  // opponent 0's kicker
     std::int32_t AI0Score = 0;
     std::int32_t AI0_playerLevel = 0;
-    engine::Ref<engine::Behaviour> AI1;
+    engine::Ref<AIPlayer> AI1;  // opponent 1's kicker
     std::int32_t AI1Score = 0;
     std::int32_t AI1_playerLevel = 0;
     engine::Ref<engine::Transform> _CameraTransform;
@@ -117,7 +115,7 @@ private:
     void FillBars(float dt);
     void StoreWin();
     void WriteResultRow(int competitor, int place, const std::string& name);
-    engine::GameObject* KickerOf(const engine::Ref<engine::Behaviour>& kicker) const;
+    engine::GameObject* KickerOf(const engine::Ref<AIPlayer>& kicker) const;
     int PlaceOf(const engine::GameObject* kicker) const;
 
     std::vector<std::string> Names;

@@ -8,6 +8,7 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
+#include "opponents/AIPlayer.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
@@ -22,6 +23,7 @@
 #include "shot/Player.h"
 #include "shot/SmoothFollow.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Parts {
     engine::Ref<engine::GameObject> kicker;
     engine::Ref<engine::Transform> ballPosition;
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;  // player, opponent 0, opponent 1
+    std::array<engine::Ref<AIPlayer>, 2> opponents;
     engine::Ref<PathCreator> pathCreator;
     engine::Ref<engine::Transform> keeperSpot;
     engine::Ref<engine::Transform> levels;
@@ -105,8 +108,10 @@ void addKickers(engine::Scene& scene, Parts& parts) {
 
     // The opponents stand beside the player; their shooting arrives with their own classes.
     engine::GameObject& red = addKicker(scene, "AIPlayer0", kOpponent0KickerX, looks::opponent0Kicker());
+    parts.opponents[0] = red.addComponent<AIPlayer>();
     parts.nameLabels.emplace_back(&addNameLabel(red, "AI0", Color::hex(0xffc2c2)));
     engine::GameObject& yellow = addKicker(scene, "AIPlayer1", kOpponent1KickerX, looks::opponent1Kicker());
+    parts.opponents[1] = yellow.addComponent<AIPlayer>();
     parts.nameLabels.emplace_back(&addNameLabel(yellow, "AI1", Color::hex(0xfff0b0)));
 }
 
@@ -180,6 +185,8 @@ GameManager& addGameManager(engine::Scene& scene, const Parts& parts, const Clip
 
 ScoreManager& addScoreManager(engine::Scene& scene, const Parts& parts) {
     auto* sm = makeObject(scene, "ScoreManager", nullptr).addComponent<ScoreManager>();
+    sm->AI0 = parts.opponents[0];
+    sm->AI1 = parts.opponents[1];
     sm->_CameraTransform = &parts.camera->transform();
     sm->CameraLevel.assign(kCameraZ.begin(), kCameraZ.end());
     sm->PlayerLevel.assign(kKickerZ.begin(), kKickerZ.end());

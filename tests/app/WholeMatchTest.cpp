@@ -1,6 +1,7 @@
 // Whole matches of the real game scene, headless, with the autoplay bot on the player's side.
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Settings.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
@@ -87,6 +88,7 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
 TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     auto play = [](uint64_t seed) {
         Settings::openInMemory();
+        Random::seed(seed);  // as the program does once per run
         Engine eng;
         HeadlessMatchOptions o;
         o.seed = seed;

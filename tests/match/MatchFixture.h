@@ -24,6 +24,7 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
+#include "opponents/AIPlayer.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/PathCreator.h"
@@ -38,10 +39,6 @@ namespace matchtest {
 inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr float kTemplateBallSpeed = 10;
 inline constexpr int kEnvironments = 10;
-
-// Stands in for an opponent's kicker behaviour: the scoreboard ranks, finishes and disables
-// the kicker through its behaviour and its scene object only.
-class OpponentKicker : public engine::Behaviour {};
 
 // Counts how often its object was switched on, to see the goal effects restart.
 class EnableCounter : public engine::Behaviour {
@@ -85,8 +82,8 @@ public:
     Player* player = nullptr;
     PathCreator* path = nullptr;
     GoalPost* goalpost = nullptr;
-    OpponentKicker* ai0 = nullptr;
-    OpponentKicker* ai1 = nullptr;
+    AIPlayer* ai0 = nullptr;
+    AIPlayer* ai1 = nullptr;
     engine::Transform* camera = nullptr;
     engine::Transform* ballSpot = nullptr;
     engine::Transform* keeperSpot = nullptr;
@@ -233,8 +230,8 @@ private:
         goalpost = goal->addComponent<GoalPost>();
         goalpost->GoalPostEffect = splash;
 
-        ai0 = make("AI0")->addComponent<OpponentKicker>();
-        ai1 = make("AI1")->addComponent<OpponentKicker>();
+        ai0 = make("AI0")->addComponent<AIPlayer>();
+        ai1 = make("AI1")->addComponent<AIPlayer>();
     }
 
     void buildUi() {

@@ -41,6 +41,8 @@ TEST(ScoreNames, CompetitorsAreNamedFromTheirPools) {
         EXPECT_EQ("You", m.playerNames[0]->text());
         EXPECT_EQ("AI2", m.playerNames[3]->text());
         EXPECT_EQ("You", m.player->_PlayerName);
+        EXPECT_EQ(ai0, m.ai0->_PlayerName);
+        EXPECT_EQ(ai1, m.ai1->_PlayerName);
         EXPECT_EQ("You", m.worldNames[0]->text());
         EXPECT_EQ(ai0, m.worldNames[1]->text());
         EXPECT_EQ(ai1, m.worldNames[2]->text());
@@ -341,6 +343,9 @@ TEST_P(MatchEnd, RankingBannerResultsAndCue) {
 
     const int playerPlace = static_cast<int>(std::find(e.ranking.begin(), e.ranking.end(), 0) - e.ranking.begin());
     EXPECT_EQ(playerPlace, m.player->rank);
+    const auto placeOf = [&](int c) { return static_cast<int>(std::find(e.ranking.begin(), e.ranking.end(), c) - e.ranking.begin()); };
+    EXPECT_EQ(placeOf(1), m.ai0->Rank);
+    EXPECT_EQ(placeOf(2), m.ai1->Rank);
     const std::string names[] = {"You", m.playerNames[1]->text(), m.playerNames[2]->text()};
     for (size_t place = 0; place < 3; ++place) {
         const int c = e.ranking[place];
