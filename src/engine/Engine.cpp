@@ -70,7 +70,6 @@ bool Engine::exists() { return gEngine != nullptr; }
 void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) {
     Trace::scene(name);
     scene_.reset();
-    Time::setTimeScale(Time::timeScale());  // the scale survives a load, as the game expects
     scene_ = std::make_unique<Scene>(name);
     gActiveSceneName = name;
     accumulator_ = 0;
