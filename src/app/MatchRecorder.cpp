@@ -24,12 +24,10 @@ MatchRecorder::MatchRecorder(uint64_t seed) {
 }
 
 void MatchRecorder::countShot(GameObject* ball, int competitor) {
-    if (!ball) return;
+    if (!ball || lastKicked_[static_cast<size_t>(competitor)] == ball) return;
     auto* body = ball->getComponent<Rigidbody>();
     if (!body || body->isKinematic()) return;  // still resting on its spot
-    for (const auto& k : kickedBalls_)
-        if (k == ball) return;
-    kickedBalls_.push_back(ball);
+    lastKicked_[static_cast<size_t>(competitor)] = ball;
     ++s_.competitors[static_cast<size_t>(competitor)].shots;
 }
 
@@ -37,7 +35,6 @@ void MatchRecorder::observe() {
     const ScoreManager* sm = ScoreManager::_instance.get();
     const GameManager* gm = GameManager::_instance.get();
     if (!sm || !gm) return;
-    std::erase_if(kickedBalls_, [](const Ref<GameObject>& r) { return r == nullptr; });
     countShot(gm->Ball.get(), 0);
 
     const std::array<int, 3> scores{sm->PlayerScore, sm->AI0Score, sm->AI1Score};

@@ -49,7 +49,8 @@ private:
     double startTime_ = 0;
     int64_t startFrame_ = 0;
     std::array<int, 3> lastScore_{};
-    std::vector<engine::Ref<engine::GameObject>> kickedBalls_;
+    // Each competitor has one ball in play at a time; a new ball counts once it is kicked.
+    std::array<engine::Ref<engine::GameObject>, 3> lastKicked_;
 };
 
 std::string toJson(const MatchSummary& s);

@@ -25,6 +25,8 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !isDestroying() && !gameObject().isDestroying() && gameObject().activeInHierarchy();
 }
 
+bool Behaviour::isLive() const { return hookEnabled_ && !isDestroying() && !gameObject().isDestroying(); }
+
 RoutineHandle Behaviour::startRoutine(Routine routine) {
     std::shared_ptr<RoutineState> s = routine.release();
     if (!s || !s->handle) return {};

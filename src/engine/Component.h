@@ -61,8 +61,9 @@ public:
     void setEnabled(bool on);
     // Enabled and its object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
-    // onEnable has run without a matching onDisable: the behaviour is live.
-    bool hookEnabled() const { return hookEnabled_; }
+    // Its hooks may run now: onEnable has run without a matching onDisable and it is not being
+    // destroyed. Cheaper than isActiveAndEnabled(): no walk up the parents.
+    bool isLive() const;
 
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(const RoutineHandle& handle);

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-RoutineState::~RoutineState() = default;
-
 Routine Routine::promise_type::get_return_object() {
     state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
     return Routine(state);

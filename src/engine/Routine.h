@@ -25,7 +25,6 @@ struct RoutineState {
     int64_t wakeFrame = 0;     // earliest frame to resume in
     bool running = false;      // inside resume() right now
     bool finished = false;     // ran to its end or was stopped
-    ~RoutineState();
 };
 
 class Routine {

@@ -15,9 +15,9 @@ namespace engine {
 namespace {
 constexpr double kWakeEpsilon = 1e-5;
 
-// A behaviour whose hooks may run now. refreshComponent keeps hookEnabled() in step with
-// "enabled and active in the hierarchy", so the frame loops need not walk the parents.
-bool callable(const Behaviour* b) { return b && b->hookEnabled() && !b->isDestroying() && !b->gameObject().isDestroying(); }
+// refreshComponent keeps a behaviour's live flag in step with "enabled and active in the
+// hierarchy", so the frame loops need not walk the parents.
+bool callable(const Behaviour* b) { return b && b->isLive(); }
 
 void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>& fn) {
     fn(root);

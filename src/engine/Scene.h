@@ -109,7 +109,7 @@ template <class T>
 std::vector<T*> Scene::liveComponents() const {
     std::vector<T*> out;
     for (Behaviour* b : behaviours_)
-        if (b && b->hookEnabled() && !b->isDestroying() && !b->gameObject().isDestroying())
+        if (b && b->isLive())
             if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
     return out;
 }

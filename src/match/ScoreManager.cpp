@@ -100,18 +100,7 @@ void ScoreManager::AI0SetPlayerScore(int) {
     AI0Score += points;
     goals1 += points;
 
-    engine::GameObject* const kicker = KickerOf(AI0);
-    if (AI0Score >= kFinishScore && kicker && !IsRanked(kicker)) {
-        AI0Completed = true;
-        AddToRanking(kicker);
-        AI0->setEnabled(false);
-        _player->getComponent<Player>()->setEnabled(false);
-        if (PlayerScore > AI1Score)
-            AddToRanking(_player.get(), KickerOf(AI1));
-        else
-            AddToRanking(KickerOf(AI1), _player.get());
-        GameOver();
-    }
+    if (AI0Score >= kFinishScore) OpponentFinishes(AI0, AI0Completed, AI1, AI1Score);
 
     AdvanceOpponentRounds(AI0Score, AI0_playerLevel, goals1, 0);
 }
@@ -121,20 +110,26 @@ void ScoreManager::AI1SetPlayerScore(int) {
     AI1Score += points;
     goals2 += points;
 
-    engine::GameObject* const kicker = KickerOf(AI1);
-    if (AI1Score >= kFinishScore && kicker && !IsRanked(kicker)) {
-        AI1Comeplted = true;
-        AddToRanking(kicker);
-        AI1->setEnabled(false);
-        _player->getComponent<Player>()->setEnabled(false);
-        if (PlayerScore > AI0Score)
-            AddToRanking(_player.get(), KickerOf(AI0));
-        else
-            AddToRanking(KickerOf(AI0), _player.get());
-        GameOver();
-    }
+    if (AI1Score >= kFinishScore) OpponentFinishes(AI1, AI1Comeplted, AI0, AI0Score);
 
     AdvanceOpponentRounds(AI1Score, AI1_playerLevel, goals2, 1);
+}
+
+// The first opponent at 30 ends the match: it leads the ranking, then the player and the
+// other opponent by their scores (a tie puts the other opponent ahead of the player).
+void ScoreManager::OpponentFinishes(const engine::Ref<AIPlayer>& finisher, bool& completed,
+                                    const engine::Ref<AIPlayer>& other, std::int32_t otherScore) {
+    engine::GameObject* const kicker = KickerOf(finisher);
+    if (!kicker || IsRanked(kicker)) return;
+    completed = true;
+    AddToRanking(kicker);
+    finisher->setEnabled(false);
+    _player->getComponent<Player>()->setEnabled(false);
+    if (PlayerScore > otherScore)
+        AddToRanking(_player.get(), KickerOf(other));
+    else
+        AddToRanking(KickerOf(other), _player.get());
+    GameOver();
 }
 
 void ScoreManager::setSlowMotion() {

@@ -107,6 +107,8 @@ private:
     bool IsRanked(const engine::GameObject* kicker) const;
     void AddToRanking(engine::GameObject* kicker);
     void AddToRanking(engine::GameObject* ahead, engine::GameObject* behind);
+    void OpponentFinishes(const engine::Ref<AIPlayer>& finisher, bool& completed, const engine::Ref<AIPlayer>& other,
+                          std::int32_t otherScore);
     void AdvancePlayerRounds();
     void AdvanceOpponentRounds(std::int32_t score, std::int32_t& level, std::int32_t& goals, int opponent);
     void ShowRoundText();
