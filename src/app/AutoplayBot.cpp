@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "app/HeadlessMatch.h"
+
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -85,6 +87,12 @@ void AutoplayBot::planStroke(const Camera& cam) {
     }
     strokeIndex_ = 0;
     lastBall_ = ball;
+}
+
+void AutoplayBot::attach(Engine& eng) {
+    eng.beforeInputSample = [this] {
+        if (isMatchScene(SceneManager::activeSceneName())) tick();
+    };
 }
 
 void AutoplayBot::tick() {

@@ -16,12 +16,16 @@
 namespace engine {
 class GameObject;
 class Camera;
+class Engine;
 }
 
 class AutoplayBot {
 public:
     explicit AutoplayBot(uint64_t seed);
     void tick();
+    // Ticks the bot in every frame of `eng` before input is sampled, while the match scene
+    // runs. The bot must outlive the hook; clear eng.beforeInputSample to detach it.
+    void attach(engine::Engine& eng);
     int strokes() const { return strokes_; }
 
 private:

@@ -17,15 +17,15 @@ constexpr double kMatchTimeLimit = 60.0 * 60.0;
 constexpr int kFramesAfterWhistle = 60;
 }  // namespace
 
-bool isMatchScene(const std::string& sceneName) { return sceneName == "2"; }
+bool isMatchScene(const std::string& sceneName) { return sceneName == kMatchSceneName; }
 
 bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay && isMatchScene(o.scene)) bot = std::make_unique<AutoplayBot>(o.seed);
-    eng.beforeInputSample = [&] {
-        if (bot && isMatchScene(SceneManager::activeSceneName())) bot->tick();
-    };
+    if (o.autoplay && isMatchScene(o.scene)) {
+        bot = std::make_unique<AutoplayBot>(o.seed);
+        bot->attach(eng);
+    }
     MatchRecorder recorder(o.seed);
     const auto wallStart = std::chrono::steady_clock::now();
     const double endTime = Time::timeAsDouble() + kMatchTimeLimit;

@@ -13,8 +13,10 @@ namespace engine {
 class Engine;
 }
 
+inline constexpr const char* kMatchSceneName = "2";
+
 struct HeadlessMatchOptions {
-    std::string scene = "2";
+    std::string scene = kMatchSceneName;
     bool autoplay = true;
     int frames = -1;  // -1: until the match is over
     uint64_t seed = 0;

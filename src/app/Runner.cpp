@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
-#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "platform/Platform.h"
 #include "scenes/Scenes.h"
@@ -19,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kMatchScene = "2";
 constexpr const char* kDemoScene = "Demo";
 
 uint64_t seedFrom(const CommandLine& o) {
@@ -31,7 +29,7 @@ uint64_t seedFrom(const CommandLine& o) {
 // the loop at work.
 std::string startScene(const CommandLine& o) {
     if (!o.scene.empty()) return o.scene;
-    return o.headless && !o.autoplay ? kDemoScene : kMatchScene;
+    return o.headless && !o.autoplay ? kDemoScene : kMatchSceneName;
 }
 
 int runHeadless(const CommandLine& o, uint64_t seed) {
@@ -58,17 +56,17 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         h.headless = true;
         h.autoplay = true;
         h.summaryJson = true;
-        h.scene = kMatchScene;
+        h.scene = kMatchSceneName;
         return runHeadless(h, seed);
     }
     Engine eng;
     const std::string scene = startScene(o);
     if (!eng.loadSceneNow(scene)) return 2;
     std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay) bot = std::make_unique<AutoplayBot>(seed);
-    eng.beforeInputSample = [&] {
-        if (bot && isMatchScene(SceneManager::activeSceneName())) bot->tick();
-    };
+    if (o.autoplay) {
+        bot = std::make_unique<AutoplayBot>(seed);
+        bot->attach(eng);
+    }
     platform::WindowOptions w;
     w.frames = o.frames;
     w.screenshotPath = o.screenshotPath;
