@@ -1,6 +1,7 @@
 #include "app/HeadlessMatch.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FlowBot.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -15,9 +16,55 @@ namespace {
 constexpr double kMatchTimeLimit = 60.0 * 60.0;
 // Frames run after the final whistle so the result panel and cues play out.
 constexpr int kFramesAfterWhistle = 60;
+// A flow screen nobody presses anything on is shown this long.
+constexpr double kIdleScreenSeconds = 3;
 }  // namespace
 
 bool isMatchScene(const std::string& sceneName) { return sceneName == kMatchSceneName; }
+
+bool isFlowScene(const std::string& sceneName) {
+    return sceneName == kMenuSceneName || sceneName == kProgressSceneName;
+}
+
+bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene, MatchSummary& out, bool& playedMatch) {
+    if (loadScene && !eng.loadSceneNow(o.scene)) return false;
+    playedMatch = false;
+    AutoplayBot player(o.seed);
+    FlowBot flow;
+    if (o.autoplay)
+        eng.beforeInputSample = [&] {
+            flow.tick();
+            if (isMatchScene(SceneManager::activeSceneName())) player.tick();
+        };
+    std::unique_ptr<MatchRecorder> recorder;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double startTime = Time::timeAsDouble();
+    bool leftMenu = false;
+    for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        eng.frame(kHeadlessFrameTime);
+        if (o.afterFrame) o.afterFrame();
+        const std::string scene = SceneManager::activeSceneName();
+        if (isMatchScene(scene)) {
+            if (!recorder) recorder = std::make_unique<MatchRecorder>(o.seed);
+            recorder->observe();
+        }
+        leftMenu = leftMenu || scene != kMenuSceneName;
+        if (o.frames >= 0) continue;
+        if (leftMenu && scene == kMenuSceneName) break;
+        if (!o.autoplay && Time::timeAsDouble() - startTime >= kIdleScreenSeconds) break;
+        if (Time::timeAsDouble() - startTime > kMatchTimeLimit) {
+            Log::warning("the flow did not come back to the menu within an hour of game time; stopping it");
+            break;
+        }
+    }
+    eng.beforeInputSample = nullptr;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (recorder) {
+        out = recorder->summary(wallMs);
+        playedMatch = true;
+    }
+    return true;
+}
 
 bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {
     if (!eng.loadSceneNow(o.scene)) return false;

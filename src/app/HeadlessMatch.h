@@ -14,6 +14,8 @@ class Engine;
 }
 
 inline constexpr const char* kMatchSceneName = "2";
+inline constexpr const char* kMenuSceneName = "Menu";
+inline constexpr const char* kProgressSceneName = "Progress";
 
 struct HeadlessMatchOptions {
     std::string scene = kMatchSceneName;
@@ -29,3 +31,15 @@ inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 bool runHeadlessMatch(engine::Engine& eng, const HeadlessMatchOptions& options, MatchSummary& out);
 
 bool isMatchScene(const std::string& sceneName);
+// The menu and the progression screen, which a headless run plays through as a flow.
+bool isFlowScene(const std::string& sceneName);
+
+// One pass of the game's flow from the menu or the progression screen, headless: with
+// `autoplay` the flow bot presses the controls and the autoplay bot plays the match, from the
+// menu through the match, its result and the claim back to the menu (started on the
+// progression screen: the claim and back to the menu). The pass ends back in the menu, after
+// `frames` frames, or, with nobody pressing anything, after a few seconds of the screen. The
+// engine keeps the scene it ended in, so the next pass carries on from there. `out` sums up
+// the match, if one was played; `playedMatch` says whether one was.
+bool runHeadlessFlow(engine::Engine& eng, const HeadlessMatchOptions& options, bool loadScene, MatchSummary& out,
+                     bool& playedMatch);

@@ -187,20 +187,32 @@ void TextInput::moveCaret(int codepoints) {
 namespace UI {
 namespace {
 
-void placeSubtree(const GameObject& object, const Rect& parentRect, float scale, bool isRoot,
+// `r` scaled by `k` about its pivot point.
+Rect scaledAbout(const Rect& r, const Vec2& pivot, float k) {
+    const float px = r.x + pivot.x * r.w, py = r.y + pivot.y * r.h;
+    return {px + (r.x - px) * k, py + (r.y - py) * k, r.w * k, r.h * k};
+}
+
+// An element object's own scale (its transform's x) scales it about its first element's pivot,
+// and everything under it with it; a UI object at scale 0 is not placed at all.
+void placeSubtree(const GameObject& object, const Rect& parentRect, float scale, float relative, bool isRoot,
                   std::vector<Placed>& out) {
     if (!object.activeSelf() || object.isDestroying()) return;
     if (!isRoot && object.getComponent<Canvas>()) return;  // a nested canvas draws on its own
+    const std::vector<UIElement*> elements = object.getComponents<UIElement>();
+    const float k = elements.empty() ? 1.0f : std::max(0.0f, object.transform().localScale().x);
+    if (k <= 1e-4f) return;
+    const Vec2 pivot = elements.empty() ? Vec2(0.5f, 0.5f) : elements.front()->pivot;
     Rect childRect = parentRect;
     bool first = true;
-    for (UIElement* e : object.getComponents<UIElement>()) {
-        const Rect r = e->rectIn(parentRect, scale);
+    for (UIElement* e : elements) {
+        const Rect r = scaledAbout(e->rectIn(parentRect, scale), pivot, k);
         if (first) childRect = r;
         first = false;
-        if (e->isActiveAndEnabled()) out.push_back({e, r});
+        if (e->isActiveAndEnabled()) out.push_back({e, r, relative * k});
     }
     for (const Transform* child : object.transform().children())
-        placeSubtree(child->gameObject(), childRect, scale, false, out);
+        placeSubtree(child->gameObject(), childRect, scale * k, relative * k, false, out);
 }
 
 // Leaving a text field ends its editing, as Return does.
@@ -219,7 +231,7 @@ std::vector<Placed> layout(const Scene& scene, float screenW, float screenH) {
     const Rect canvasRect = Canvas::fit(screenW, screenH);
     const float scale = canvasRect.w / Canvas::kReferenceWidth;
     std::vector<Placed> out;
-    for (const Canvas* c : canvases) placeSubtree(c->gameObject(), canvasRect, scale, true, out);
+    for (const Canvas* c : canvases) placeSubtree(c->gameObject(), canvasRect, scale, 1, true, out);
     return out;
 }
 

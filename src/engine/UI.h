@@ -146,7 +146,8 @@ namespace UI {
 
 struct Placed {
     UIElement* element;
-    Rect rect;  // screen pixels, origin bottom-left
+    Rect rect;          // screen pixels, origin bottom-left
+    float scale = 1;    // the product of the UI objects' own scales down to it (fonts, corners)
 };
 // Every live element of the scene's live canvases with its screen rectangle, in draw order.
 std::vector<Placed> layout(const Scene& scene, float screenW, float screenH);

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "progress/PendingReward.h"
 #include "shot/Player.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ int takeBonus(bool& bonusFlag) {
     return 2;
 }
 
+// The name the player typed in the menu, or "You" while none is stored.
+std::string playerLabel() {
+    const std::string stored = engine::Settings::getString("PlayerName", "");
+    return stored.find_first_not_of(" \t") == std::string::npos ? "You" : stored;
+}
+
 const std::string& pick(const std::vector<std::string>& pool) {
     return pool.at(static_cast<size_t>(engine::Random::range(0, static_cast<int>(pool.size()))));
 }
@@ -56,18 +63,18 @@ void ScoreManager::start() {
 }
 
 void ScoreManager::SetNames() {
-    Names.push_back("You");
+    Names.push_back(playerLabel());
     Names.push_back(pick(AI0Names));
     Names.push_back(pick(AI1Names));
 
     for (size_t i = 0; i < 3; ++i) PlayerNames.at(i)->setText(Names[i]);
     PlayerNames.at(3)->setText("AI2");
 
-    _player->getComponent<Player>()->_PlayerName = "You";
+    _player->getComponent<Player>()->_PlayerName = Names[0];
     if (AI0) AI0->_PlayerName = Names.at(1);
     if (AI1) AI1->_PlayerName = Names.at(2);
 
-    Txt_Names.at(0)->setText("You");
+    Txt_Names.at(0)->setText(Names[0]);
     Txt_Names.at(1)->setText(Names[1]);
     Txt_Names.at(2)->setText(Names[2]);
 
@@ -180,6 +187,8 @@ void ScoreManager::GameOver() {
     GameManager::_instance->PanelActiveDeactive(2);
 
     const bool won = !PlayerRanks.empty() && PlayerRanks.front() == _player;
+    StoreBestScore();
+    PendingReward::offer(won ? 0 : 1);
     if (won) {
         Win->setActive(true);
         Loss->setActive(false);
@@ -283,6 +292,10 @@ void ScoreManager::StoreWin() {
     engine::Settings::setInt("TotalLevel", engine::Settings::getInt("TotalLevel", 0) + 1);
     const int current = engine::Settings::getInt("CurrentLevel", 0);
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
+}
+
+void ScoreManager::StoreBestScore() {
+    if (PlayerScore > engine::Settings::getInt("BestScore", 0)) engine::Settings::setInt("BestScore", PlayerScore);
 }
 
 void ScoreManager::WriteResultRow(int competitor, int place, const std::string& name) {

@@ -74,9 +74,9 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
     const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
     for (const engine::UI::Placed& p : engine::UI::layout(scene, fw, fh)) {
         if (const auto* image = dynamic_cast<const engine::UIImage*>(p.element))
-            drawImage(*image, p.rect, scale);
+            drawImage(*image, p.rect, scale * p.scale);
         else if (const auto* t = dynamic_cast<const engine::UIText*>(p.element))
-            drawText(*t, p.rect, scale, text);
+            drawText(*t, p.rect, scale * p.scale, text);
         else if (const auto* in = dynamic_cast<const engine::TextInput*>(p.element))
             drawInput(*in, p.rect, text);
     }

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "goal/GoalPost.h"
@@ -17,6 +18,7 @@
 #include "scenes/KeeperTemplate.h"
 #include "scenes/LevelEnvironments.h"
 #include "scenes/Pitch.h"
+#include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
@@ -216,13 +218,12 @@ void addTimer(engine::Scene& scene, const Parts& parts) {
     timer->_timerstart = false;
 }
 
-void wireButtons(const Parts& parts, GameManager& gm, ScoreManager& sm) {
+void wireButtons(const Parts& parts, GameManager& gm) {
     parts.hud.playRestart->onClick = [game = engine::Ref<GameManager>(&gm)] {
         if (game) game->Restart();
     };
-    parts.hud.resultRestart->onClick = [score = engine::Ref<ScoreManager>(&sm)] {
-        if (score) score->ResetLevel();
-    };
+    // After the result comes the progression screen with the match's reward.
+    parts.hud.resultRestart->onClick = [] { engine::SceneManager::loadScene(kProgressSceneName); };
 }
 
 void showOnlyCountdown(const Parts& parts) {
@@ -251,9 +252,9 @@ void buildGameScene(engine::Scene& scene) {
         addAudioManager(scene, clips());
         addPlayerBehaviour(parts);
         GameManager& gm = addGameManager(scene, parts, clips());
-        ScoreManager& sm = addScoreManager(scene, parts);
+        addScoreManager(scene, parts);
         addTimer(scene, parts);
-        wireButtons(parts, gm, sm);
+        wireButtons(parts, gm);
     });
 }
 
