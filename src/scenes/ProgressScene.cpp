@@ -43,7 +43,7 @@ void buildMessage(engine::GameObject& c, ProgressManager& pm, engine::Scene& sce
     const auto plain = pictures::roundedPanel("MapProgress", 450, 100, 48, Color::hex(0x3d8bff), Color::hex(0x2a5fc0));
     engine::UIImage& msg = image(c, "msgTextImage", kTop, Vec2(0, -230), Vec2(900, 200), Color::white());
     msg.sprite = plain;
-    engine::UIText& caption = text(msg.gameObject(), "Caption", kCentre, Vec2(0, 0), Vec2(880, 200), "MAP PROGRESS", 92);
+    engine::UIText& caption = text(msg.gameObject(), "Caption", kCentre, Vec2(0, 0), Vec2(900, 200), "MAP PROGRESS", 66);
     pm.msgTextImage = &msg;
     auto* captions = makeObject(scene, "MessageCaption", nullptr).addComponent<SpriteCaption>();
     captions->image = &msg;
@@ -79,7 +79,7 @@ void buildMaps(engine::GameObject& c, ProgressManager& pm) {
 void buildXpBar(engine::GameObject& c, ProgressManager& pm) {
     engine::GameObject& holder = uiObject(c, "XpBar");
     place(*holder.addComponent<engine::UIElement>(), kCentre, Vec2(0, -170), Vec2(900, 150));
-    text(holder, "XpLabel", kTop, Vec2(0, -20), Vec2(900, 60), "XP", 48, kGold);
+    text(holder, "XpLabel", kTop, Vec2(0, -20), Vec2(900, 60), "XP TO THE NEXT MAP", 44, kGold);
     pm.xpProgressBarImage = &bar(holder, "xpProgressBarImage", Vec2(-430, -45), Vec2(860, 64), Color::hex(0x35d0ff), kCentre);
     pm.curXpText = &text(holder, "curXpText", kCentre, Vec2(0, -45), Vec2(860, 64), "0/0 XP", 44);
 }
