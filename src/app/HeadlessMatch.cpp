@@ -40,6 +40,7 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
     const auto wallStart = std::chrono::steady_clock::now();
     const double startTime = Time::timeAsDouble();
     bool leftMenu = false;
+    std::string sceneBefore = SceneManager::activeSceneName();
     for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         eng.frame(kHeadlessFrameTime);
         if (o.afterFrame) o.afterFrame();
@@ -48,9 +49,11 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
             if (!recorder) recorder = std::make_unique<MatchRecorder>(o.seed);
             recorder->observe();
         }
-        leftMenu = leftMenu || scene != kMenuSceneName;
         if (o.frames >= 0) continue;
-        if (leftMenu && scene == kMenuSceneName) break;
+        // Back in the menu, once it has run its first frame (and shows the new best score).
+        if (leftMenu && scene == kMenuSceneName && sceneBefore == kMenuSceneName) break;
+        leftMenu = leftMenu || scene != kMenuSceneName;
+        sceneBefore = scene;
         if (!o.autoplay && Time::timeAsDouble() - startTime >= kIdleScreenSeconds) break;
         if (Time::timeAsDouble() - startTime > kMatchTimeLimit) {
             Log::warning("the flow did not come back to the menu within an hour of game time; stopping it");
