@@ -3,10 +3,10 @@
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Transform.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/Transform.h"
 #include "engine/Tweens.h"
 
 #include <algorithm>

@@ -162,11 +162,12 @@ void Scene::refreshHierarchy(GameObject& root) {
 }
 
 void Scene::moveHierarchy(GameObject& root, Scene& target) {
-    std::unordered_set<const GameObject*> moving;
-    forEachInHierarchy(root, [&](GameObject& o) { moving.insert(&o); });
+    std::vector<GameObject*> inOrder;  // the hierarchy's own order keeps the physics world's order reproducible
+    forEachInHierarchy(root, [&](GameObject& o) { inOrder.push_back(&o); });
+    const std::unordered_set<const GameObject*> moving(inOrder.begin(), inOrder.end());
     const auto moves = [&](const Behaviour* b) { return moving.count(&b->gameObject()) > 0; };
     std::vector<Component*> live;
-    for (const GameObject* o : moving)
+    for (GameObject* o : inOrder)
         for (auto& c : o->components_)
             if (c->engineLive_) {
                 c->engineDeactivate();  // leaves this scene's physics world
