@@ -146,15 +146,23 @@ void UiRenderer::drawText(const engine::UIText& t, const Rect& r, float scale, T
 }
 
 // The typed text with the caret at its place, an input method's composition (underlined) at
-// the caret, or the greyed placeholder while the field is empty.
+// the caret, or the greyed placeholder while the field is empty. A text wider than the field
+// is clipped to it and scrolled so the caret stays in view.
 void UiRenderer::drawInput(const engine::TextInput& in, const Rect& r, TextCache& text) {
     const int px = static_cast<int>(std::lround(0.55f * r.h));
-    const Color ink = Color::hex(0x22303c);
+    const Color ink = Color::hex(0x22303c), composing = Color::hex(0x2a6fe0);
     const float pad = 0.25f * r.h;
     const float baseY = r.y + 0.5f * r.h;
+    const auto texture = [&](const std::string& s) {
+        return s.empty() ? nullptr : text.get(s, px, true, false, 0, engine::TextAlign::Left);
+    };
+    const auto widthOf = [&](const std::string& s) {
+        const TextTexture* tex = texture(s);
+        return tex ? static_cast<float>(tex->width) : 0.0f;
+    };
     float x = std::round(r.x + pad);
     const auto put = [&](const std::string& s, const Color& colour) {
-        const TextTexture* tex = s.empty() ? nullptr : text.get(s, px, true, false, 0, engine::TextAlign::Left);
+        const TextTexture* tex = texture(s);
         if (!tex) return 0.0f;
         const Rect at{x, std::round(baseY - 0.5f * static_cast<float>(tex->height)), static_cast<float>(tex->width),
                       static_cast<float>(tex->height)};
@@ -166,17 +174,23 @@ void UiRenderer::drawInput(const engine::TextInput& in, const Rect& r, TextCache
         return;
     }
     const size_t caret = in.caret();
-    x += put(in.text.substr(0, caret), ink);
+    const std::string before = in.text.substr(0, caret), after = in.text.substr(caret);
+    const float toCaret = widthOf(before) + widthOf(in.composition);
+    x -= std::max(0.0f, toCaret - (r.w - 2 * pad));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.w), static_cast<GLsizei>(r.h));
+    x += put(before, ink);
     if (!in.composition.empty()) {
-        const float w = put(in.composition, Color::hex(0x2a6fe0));
-        drawRect(Rect{x, baseY - 0.32f * r.h, w, std::max(2.0f, 0.03f * r.h)}, Color::hex(0x2a6fe0), 0, kFillNone, 1, 0);
+        const float w = put(in.composition, composing);
+        drawRect(Rect{x, baseY - 0.32f * r.h, w, std::max(2.0f, 0.03f * r.h)}, composing, 0, kFillNone, 1, 0);
         x += w;
     }
     const float caretX = x + 1;
-    put(in.text.substr(caret), ink);
+    put(after, ink);
     const bool blinkOn = std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.6f;
     if (in.focused && blinkOn)
         drawRect(Rect{caretX, r.y + 0.2f * r.h, std::max(2.0f, 0.04f * r.h), 0.6f * r.h}, ink, 0, kFillNone, 1, 0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint UiRenderer::pictureTexture(const std::shared_ptr<const engine::Picture>& p) {
