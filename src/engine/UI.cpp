@@ -102,6 +102,23 @@ bool valid(const std::string& s) {
     return true;
 }
 
+bool blank(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = std::max<size_t>(1, sequenceLength(s, i));
+        uint32_t cp = static_cast<unsigned char>(s[i]);
+        if (n > 1) {
+            cp &= 0xffu >> (n + 1);
+            for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3fu);
+        }
+        const bool space = (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
+                           (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f ||
+                           cp == 0x205f || cp == 0x3000;
+        if (!space) return false;
+        i += n;
+    }
+    return true;
+}
+
 size_t codepoints(const std::string& s) {
     size_t n = 0;
     for (const char c : s) n += !continuation(static_cast<unsigned char>(c));

@@ -137,6 +137,7 @@ private:
 namespace Utf8 {
 bool valid(const std::string& s);
 size_t codepoints(const std::string& s);
+bool blank(const std::string& s);  // empty, or only Unicode white space
 }  // namespace Utf8
 
 class Scene;

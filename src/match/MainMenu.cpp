@@ -5,12 +5,6 @@
 
 #include <string>
 
-namespace {
-
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
-}  // namespace
-
 void MainMenu::awake() {
     if (!Tmp_Name) return;
     engine::Ref<MainMenu> self(this);
@@ -27,7 +21,7 @@ void MainMenu::start() {
 
 void MainMenu::OnNameFieldDeselect(const std::string& s) {
     std::string name = s;
-    if (blank(name)) {
+    if (engine::Utf8::blank(name)) {
         name = kDefaultName;
         Tmp_Name->text = name;
         Tmp_Name->caretToEnd();

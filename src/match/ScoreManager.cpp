@@ -41,7 +41,7 @@ int takeBonus(bool& bonusFlag) {
 // The name the player typed in the menu, or "You" while none is stored.
 std::string playerLabel() {
     const std::string stored = engine::Settings::getString("PlayerName", "");
-    return stored.find_first_not_of(" \t") == std::string::npos ? "You" : stored;
+    return engine::Utf8::blank(stored) ? "You" : stored;
 }
 
 const std::string& pick(const std::vector<std::string>& pool) {

@@ -91,7 +91,7 @@ void ProgressManager::ShowLevelUpScreen(bool show) {
     engine::GameObject& popup = *mapUnlockedPopup;
     if (show) {
         mapUnlockedPanel->setActive(true);
-        mapUnlockedImage->sprite = levelImages.at(static_cast<size_t>(std::min<int>(curMapIndex, static_cast<int>(levelImages.size()) - 1)));
+        mapUnlockedImage->sprite = levelImages.at(static_cast<size_t>(curMapIndex));
         popup.transform().setLocalScale(engine::Vec3(0));
         engine::Tweens::scale(popup, engine::Vec3(1), kPopupSeconds, engine::Ease::OutQuad);
         return;

@@ -72,7 +72,8 @@ TEST_F(Menu, ABlankNameBecomesPlayerOneAndAnyOtherIsStoredAsTyped) {
     const std::vector<Case> cases = {
         {"", "Player 1"},
         {"    ", "Player 1"},
-        {" \xe3\x80\x80", " \xe3\x80\x80"},  // an ideographic space is typed text, not blank ASCII
+        {" \xe3\x80\x80\xc2\xa0", "Player 1"},  // ideographic and no-break spaces are blanks too
+        {"\xe3\x80\x80" "Ann", "\xe3\x80\x80" "Ann"},
         {"  Ann  ", "  Ann  "},
         {"Zo\xc3\xab \"Ace\" \\o/", "Zo\xc3\xab \"Ace\" \\o/"},
         {"\xf0\x9f\x9a\x80\xe2\x9a\xbd", "\xf0\x9f\x9a\x80\xe2\x9a\xbd"},  // emoji
