@@ -1,13 +1,11 @@
 #include "scenes/GameScene.h"
 
-#include "engine/Audio.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "goal/GoalPost.h"
-#include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "match/MatchSetup.h"
 #include "match/ScoreManager.h"
-#include "match/Timer.h"
 #include "opponents/AIPlayer.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
@@ -20,12 +18,9 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
-#include "shot/Player.h"
 #include "shot/SmoothFollow.h"
 
-#include <array>
 #include <string>
-#include <vector>
 
 namespace scenes {
 namespace {
@@ -38,12 +33,6 @@ const MatchSounds& clips() {
                                          sounds::goalCheer(),     sounds::hit(),       sounds::winFanfare(),
                                          sounds::lossSting()};
     return synthesised;
-}
-
-// The kick of every ball.
-const sounds::Clip& kickSound() {
-    static const sounds::Clip kick = sounds::kick();
-    return kick;
 }
 
 void setUpRenderSettings(engine::Scene& scene) {
@@ -138,7 +127,8 @@ void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
-    match.ball = playerBallTemplate(kickSound());
+    static const sounds::Clip kick = sounds::kick();
+    match.ball = playerBallTemplate(kick);
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
     match.sounds = clips();

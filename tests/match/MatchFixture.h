@@ -125,8 +125,8 @@ public:
         return out;
     }
 
-    std::vector<engine::UIText*> playerNames, resultNames;
-    std::vector<engine::UIImage*> progress, rowBackgrounds, rowBadges;
+    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames;
+    std::vector<engine::Ref<engine::UIImage>> progress, rowBackgrounds, rowBadges;
     std::vector<engine::TextMesh*> worldNames;
     engine::UIText* startText = nullptr;
     engine::UIText* levelText = nullptr;
@@ -246,11 +246,11 @@ private:
         feverBar = hud.feverBar.get();
         winBanner = hud.win.get();
         lossBanner = hud.loss.get();
-        for (const auto& t : hud.playerNames) playerNames.push_back(t.get());
-        for (const auto& t : hud.resultNames) resultNames.push_back(t.get());
-        for (const auto& i : hud.progress) progress.push_back(i.get());
-        for (const auto& i : hud.mainBg) rowBackgrounds.push_back(i.get());
-        for (const auto& i : hud.circleBg) rowBadges.push_back(i.get());
+        playerNames = hud.playerNames;
+        resultNames = hud.resultNames;
+        progress = hud.progress;
+        rowBackgrounds = hud.mainBg;
+        rowBadges = hud.circleBg;
         for (int i = 0; i < setup.levels->childCount(); ++i) environments.push_back(&setup.levels->child(i)->gameObject());
     }
 
