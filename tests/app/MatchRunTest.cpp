@@ -117,7 +117,7 @@ struct Recorder : ::testing::Test {
         m.frame();
         recorder.observe();
     }
-    const CompetitorStats& stats(int competitor) const {
+    CompetitorStats stats(int competitor) const {
         return recorder.summary(0).competitors[static_cast<size_t>(competitor)];
     }
 };
