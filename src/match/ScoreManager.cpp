@@ -60,15 +60,12 @@ void ScoreManager::SetNames() {
     competitors[Competitor::kOpponent0].name = pick(AI0Names);
     competitors[Competitor::kOpponent1].name = pick(AI1Names);
 
-    for (size_t c = 0; c < competitors.size(); ++c) {
-        const std::string& name = competitors[c].name;
-        PlayerNames.at(c)->setText(name);
-        Txt_Names.at(c)->setText(name);
-    }
+    for (size_t c = 0; c < competitors.size(); ++c) PlayerNames.at(c)->setText(competitors[c].name);
     PlayerNames.at(3)->setText("AI2");
     if (Player* player = PlayerKicker()) player->_PlayerName = competitors[Competitor::kPlayer].name;
     if (AIPlayer* ai = AI0()) ai->_PlayerName = competitors[Competitor::kOpponent0].name;
     if (AIPlayer* ai = AI1()) ai->_PlayerName = competitors[Competitor::kOpponent1].name;
+    for (size_t c = 0; c < competitors.size(); ++c) Txt_Names.at(c)->setText(competitors[c].name);
 
     for (const auto& bar : PlayerProgress) bar->setFillAmount(0);
     Fever_bar->setFillAmount(0);
