@@ -85,7 +85,7 @@ public:
     engine::AudioSource* musicSource = nullptr;
     engine::AudioSource* goalSource = nullptr;
     engine::AudioSource* countdownSource = nullptr;
-    std::shared_ptr<const engine::AudioClip> music, tick, go, goalCue, hit, win, loss;
+    std::shared_ptr<const engine::AudioClip> goalCue;
 
     std::vector<std::shared_ptr<const engine::Picture>> rowPictures, badgePictures;
 
@@ -222,14 +222,7 @@ private:
         musicSource = audio->AudioSrc_Bg.get();
         goalSource = audio->AudSrc_Goal.get();
         countdownSource = audio->Sound_Countdown_src.get();
-        const MatchSounds& clips = setup.sounds;
-        music = clips.music;
-        tick = clips.tick;
-        go = clips.go;
-        goalCue = clips.goal;
-        hit = clips.hit;
-        win = clips.win;
-        loss = clips.loss;
+        goalCue = setup.sounds.goal;
         rowPictures = setup.pictures.rows;
         badgePictures = setup.pictures.badges;
 
