@@ -36,9 +36,10 @@ std::string startScene(const CommandLine& o) {
 
 // The menu or the progression screen, headless: each pass of the flow is one "match" of
 // --matches. A reward on the command line is claimed even without --autoplay.
-int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h) {
+int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, uint64_t seed) {
     h.autoplay = o.autoplay || o.reward.has_value();
     for (int m = 0; m < o.matches; ++m) {
+        h.seed = matchSeed(seed, m);
         MatchSummary summary;
         bool played = false;
         if (!runHeadlessFlow(eng, h, m == 0, summary, played)) return 2;
@@ -55,9 +56,9 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
-    h.seed = seed;
-    if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h);
+    if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     for (int m = 0; m < o.matches; ++m) {
+        h.seed = matchSeed(seed, m);
         MatchSummary summary;
         if (!runHeadlessMatch(eng, h, summary)) return 2;
         if (o.summaryJson && isMatchScene(h.scene)) std::printf("%s\n", toJson(summary).c_str());
