@@ -1,5 +1,7 @@
 #include "app/FlowBot.h"
 
+#include "app/HeadlessMatch.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -41,11 +43,11 @@ std::optional<float> popupScale() {
 std::optional<std::string> FlowBot::nextControl() const {
     const std::string scene = SceneManager::activeSceneName();
     const double now = Time::timeAsDouble();
-    if (scene == "Menu") return now - sceneSince_ >= kLookSeconds ? std::optional<std::string>("StartButton") : std::nullopt;
-    if (scene == "2")
+    if (scene == kMenuSceneName) return now - sceneSince_ >= kLookSeconds ? std::optional<std::string>("StartButton") : std::nullopt;
+    if (isMatchScene(scene))
         return resultSince_ >= 0 && now - resultSince_ >= kResultSeconds ? std::optional<std::string>("NextMatchButton")
                                                                           : std::nullopt;
-    if (scene != "Progress" || now - sceneSince_ < kLookSeconds) return std::nullopt;
+    if (scene != kProgressSceneName || now - sceneSince_ < kLookSeconds) return std::nullopt;
     if (const auto popup = popupScale())
         return *popup >= 0.999f ? std::optional<std::string>("OkButton") : std::nullopt;
     for (const char* control : {"ClaimButton", "ContinueButton"})
@@ -61,7 +63,7 @@ void FlowBot::tick() {
         resultSince_ = -1;
         pressing_.reset();
     }
-    if (scene == "2" && resultSince_ < 0 && resultShowing()) resultSince_ = Time::timeAsDouble();
+    if (isMatchScene(scene) && resultSince_ < 0 && resultShowing()) resultSince_ = Time::timeAsDouble();
     if (pressing_) {
         Input::setPointer(*pressing_);
         Input::pushButton("Fire1", false);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/MatchRecorder.h"
+#include "scenes/MenuScene.h"
+#include "scenes/ProgressScene.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,6 @@ class Engine;
 }
 
 inline constexpr const char* kMatchSceneName = "2";
-inline constexpr const char* kMenuSceneName = "Menu";
-inline constexpr const char* kProgressSceneName = "Progress";
 
 struct HeadlessMatchOptions {
     std::string scene = kMatchSceneName;
@@ -32,6 +32,9 @@ inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 bool runHeadlessMatch(engine::Engine& eng, const HeadlessMatchOptions& options, MatchSummary& out);
 
 bool isMatchScene(const std::string& sceneName);
+using scenes::kMenuSceneName;
+using scenes::kProgressSceneName;
+
 // The menu and the progression screen, which a headless run plays through as a flow.
 bool isFlowScene(const std::string& sceneName);
 
