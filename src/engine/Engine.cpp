@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Animator.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -128,6 +129,7 @@ void Engine::frame(float realDeltaTime) {
     // 3. start and update; 4. routines; 5. animation; 6. late update
     scene_->runStartAndUpdate();
     scene_->runRoutines();
+    scene_->animation().run(dt);
     if (animationStep) animationStep();
     scene_->runLateUpdate();
 
