@@ -21,11 +21,13 @@ const Quat kIdentity(1, 0, 0, 0);
 bool isSwitch(ParameterType t) { return t == ParameterType::Bool || t == ParameterType::Trigger; }
 
 // How many times play passes clip position `e` (normalised, 0..1) while the state's
-// normalised time goes from `from` (exclusive) to `to` (inclusive).
+// normalised time goes from `from` (exclusive) to `to` (inclusive). A looping clip passes it
+// at e, e + 1, e + 2, ...: an event at the clip's end fires as each loop ends, not on entry.
 int passes(double from, double to, double e, bool loop) {
     if (to <= from) return 0;
     if (!loop) return (from < e && e <= to) ? 1 : 0;
-    return static_cast<int>(std::floor(to - e) - std::floor(from - e));
+    const double first = std::max(std::floor(from - e), -1.0);
+    return std::max(0, static_cast<int>(std::floor(to - e) - first));
 }
 
 // The clip time of a state's normalised time.

@@ -58,10 +58,13 @@ std::optional<HumanBone> humanBoneParent(HumanBone bone) { return kBones[boneInd
 HumanBone mirrorBone(HumanBone bone) { return kBones[boneIndex(bone)].mirror; }
 
 bool Skeleton::bind(Transform& root) {
+    const std::array<Ref<Transform>, kHumanBoneCount> before = bones_;
     bones_ = {};
     collect(root, bones_);
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
         const Transform* t = bones_[i].get();
+        // A bone bound before keeps its rest pose: it may be posed now.
+        if (t && t == before[i].get()) continue;
         restRotation_[i] = t ? t->localRotation() : Quat(1, 0, 0, 0);
         restPosition_[i] = t ? t->localPosition() : Vec3(0);
     }

@@ -55,7 +55,7 @@ inline size_t boneIndex(HumanBone bone) { return static_cast<size_t>(bone); }
 class Skeleton {
 public:
     // Finds the bones by name among `root` and its descendants; false unless every bone is
-    // found. The rest pose is read now.
+    // found. The rest pose of a newly found bone is read now; a bone bound before keeps its own.
     bool bind(Transform& root);
     Transform* bone(HumanBone b) const { return bones_[boneIndex(b)].get(); }
     bool complete() const;
