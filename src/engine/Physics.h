@@ -191,6 +191,7 @@ public:
 
     Vec3 gravity() const;
     int bodyCount() const;
+    int constraintCount() const;  // joints made into Bullet constraints right now
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -143,6 +143,8 @@ Rigidbody::Impl::~Impl() {
     if (!world) return;
     if (live) world->deactivateBody(*this);
     world->unregisterBody(*this);
+    for (Joint::Impl* j : world->jointRegistry)
+        if (j->self.connectedBody == &self) j->self.connectedBody = nullptr;
 }
 
 bool Rigidbody::Impl::hasSolidShape() const {
@@ -232,7 +234,17 @@ PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    // Constraints go before the bodies they join.
+    for (Joint::Impl* j : jointRegistry) {
+        takeOutOfSolver(*j);
+        j->constraint.reset();
+        j->own = j->other = nullptr;
+        j->listIndex = -1;
+        j->live = false;
+        j->world = nullptr;
+    }
     for (Rigidbody::Impl* b : bodyRegistry) {
+        b->joints.clear();
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->inWorld = false;
         b->live = false;
@@ -381,6 +393,7 @@ void PhysicsWorld::Impl::activateBody(Rigidbody::Impl& b) {
 }
 
 void PhysicsWorld::Impl::deactivateBody(Rigidbody::Impl& b) {
+    while (!b.joints.empty()) unmakeJoint(*b.joints.back());
     if (b.inWorld) removeBody(b);
     b.live = false;
     swapRemove(bodies, b, &Rigidbody::Impl::listIndex);
@@ -411,9 +424,13 @@ void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
     b.inWorld = true;
     // Adding a body resets its gravity to the world's.
     b.applyGravity();
+    for (Joint::Impl* j : b.joints) placeInSolver(*j);
+    jointsMayBeMade = true;
 }
 
 void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
+    // Bullet must not solve a constraint whose body has left its world.
+    for (Joint::Impl* j : b.joints) takeOutOfSolver(*j);
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -434,6 +451,7 @@ void PhysicsWorld::Impl::flush() {
     }
     rebuilds.clear();
     retired.clear();
+    makeWaitingJoints();
 }
 
 void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
@@ -650,5 +668,6 @@ void PhysicsWorld::step(float dt) {
 
 Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::constraintCount() const { return impl_->madeJoints; }
 
 }  // namespace engine

@@ -109,4 +109,8 @@ void Trace::timescale(float scale) {
     if (enabled_) emit("timescale", number(scale));
 }
 
+void Trace::kinematic(const std::string& objectName, bool on) {
+    if (enabled_) emit("kinematic", quote(objectName) + (on ? " on" : " off"));
+}
+
 }  // namespace engine
