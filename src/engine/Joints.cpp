@@ -165,8 +165,8 @@ bool PhysicsWorld::Impl::makeJoint(Joint::Impl& j) {
     if (own.world != this || other.world != this || !own.inWorld || !other.inWorld) return false;
 
     const Transform& t = *own.xform;
-    const btTransform poseOwn = worldPose(t);
-    const btTransform poseOther = worldPose(*other.xform);
+    const btTransform poseOwn = own.bodyPose(worldPose(t));
+    const btTransform poseOther = other.bodyPose(worldPose(*other.xform));
     const Vec3 axis = normalizedOrZero(j.self.axis);
     btTransform frameOwn;
     frameOwn.setRotation(toBt(turnOnto(frameAxis(j.self), axis == Vec3(0) ? frameAxis(j.self) : axis)));

@@ -126,6 +126,10 @@ struct Rigidbody::Impl {
     int awakeFlag = -1;          // the value last given to the body's user index 2
     int listIndex = -1;          // in the world's body list
     Vec3 preStepVelocity{0};
+    // The centre of mass in the object's frame (rotation, no scale): the volume-weighted centre of
+    // its solid colliders. Bullet's body frame is the object's frame moved there, so a limb whose
+    // bone origin sits at its joint still swings about its middle.
+    btVector3 com{0, 0, 0};
 
     PhysicsWorld::Impl* world = nullptr;
     int registryIndex = -1;
@@ -147,6 +151,11 @@ struct Rigidbody::Impl {
     void applyCcd();
     void setPoseFromTransform();
     void updateFollowers();
+    // Object frame <-> Bullet's body frame (at the centre of mass).
+    btTransform bodyPose(const btTransform& objectPose) const;
+    btTransform objectPose(const btTransform& bodyPose) const;
+    // A collider's offset from the object frame, turned into an offset from the body frame.
+    btTransform fromCom(const btTransform& offset) const;
 };
 
 struct Joint::Impl {

@@ -204,9 +204,21 @@ void Rigidbody::Impl::applyCcd() {
     }
 }
 
+btTransform Rigidbody::Impl::bodyPose(const btTransform& objectPose) const {
+    return btTransform(objectPose.getBasis(), objectPose * com);
+}
+
+btTransform Rigidbody::Impl::objectPose(const btTransform& bodyPose) const {
+    return btTransform(bodyPose.getBasis(), bodyPose.getOrigin() - bodyPose.getBasis() * com);
+}
+
+btTransform Rigidbody::Impl::fromCom(const btTransform& offset) const {
+    return btTransform(offset.getBasis(), offset.getOrigin() - com);
+}
+
 void Rigidbody::Impl::setPoseFromTransform() {
     const Transform& t = *xform;
-    const btTransform pose = worldPose(t);
+    const btTransform pose = bodyPose(worldPose(t));
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     motion.pose = pose;
@@ -215,7 +227,7 @@ void Rigidbody::Impl::setPoseFromTransform() {
 }
 
 void Rigidbody::Impl::updateFollowers() {
-    const btTransform& pose = kinematic() ? motion.pose : body->getWorldTransform();
+    const btTransform pose = objectPose(kinematic() ? motion.pose : body->getWorldTransform());
     for (Collider::Impl* c : colliders) {
         if (c->placement != Collider::Impl::Placement::BodyTrigger || !c->object) continue;
         const btTransform p = pose * c->offset;
@@ -454,6 +466,41 @@ void PhysicsWorld::Impl::flush() {
     makeWaitingJoints();
 }
 
+namespace {
+float volumeOf(const btCollisionShape& shape) {
+    constexpr float kPi = 3.14159265f;
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(shape).getRadius();
+            return 4.0f / 3.0f * kPi * r * r * r;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return 8 * h.x() * h.y() * h.z();
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            const float r = c.getRadius();
+            return kPi * r * r * (2 * c.getHalfHeight() + 4.0f / 3.0f * r);
+        }
+        default: return 1;
+    }
+}
+
+btVector3 centreOfMass(const std::vector<Collider::Impl*>& solids) {
+    if (solids.empty()) return btVector3(0, 0, 0);
+    if (solids.size() == 1) return solids[0]->offset.getOrigin();
+    btVector3 sum(0, 0, 0);
+    float total = 0;
+    for (const Collider::Impl* c : solids) {
+        const float w = std::max(volumeOf(*c->shape), 1e-9f);
+        sum += c->offset.getOrigin() * w;
+        total += w;
+    }
+    return sum / total;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     using P = Collider::Impl::Placement;
     if (b.inWorld) removeBody(b);
@@ -465,12 +512,16 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     std::vector<Collider::Impl*> solids;
     for (Collider::Impl* c : b.colliders) {
         c->ensureShape();
-        c->offset = toBody * colliderPose(c->self);
+        // On the body's own object the offset is its scaled centre, exactly.
+        const bool own = &c->self.gameObject() == &b.self.gameObject();
+        c->offset = own ? btTransform(btMatrix3x3::getIdentity(), toBt(colliderCenter(c->self) * bt.lossyScale()))
+                        : toBody * colliderPose(c->self);
         if (c->placement == P::BodyChild) solids.push_back(c);
     }
     b.hasChildOffsets = false;
-    const bool single = solids.size() == 1 && &solids[0]->self.gameObject() == &b.self.gameObject() &&
-                        colliderCenter(solids[0]->self) == Vec3(0);
+    b.com = centreOfMass(solids);
+    // One collider on the body's own object (a ball, a limb's capsule) is the body's shape itself.
+    const bool single = solids.size() == 1 && &solids[0]->self.gameObject() == &b.self.gameObject();
     if (solids.empty()) {
         body.setCollisionShape(b.inertiaProxy.get());
     } else if (single) {
@@ -480,7 +531,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
         b.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
         for (Collider::Impl* c : solids) {
             c->childIndex = b.compound->getNumChildShapes();
-            b.compound->addChildShape(c->offset, c->shape.get());
+            b.compound->addChildShape(b.fromCom(c->offset), c->shape.get());
         }
         body.setCollisionShape(b.compound.get());
     }
@@ -551,7 +602,7 @@ void PhysicsWorld::Impl::syncChildOffsets(Rigidbody::Impl& b) {
         c->stamp = s;
         c->offset = toBody * colliderPose(c->self);
         if (c->placement == P::BodyChild && b.compound && c->childIndex >= 0)
-            b.compound->updateChildTransform(c->childIndex, c->offset, true);
+            b.compound->updateChildTransform(c->childIndex, b.fromCom(c->offset), true);
     }
     if (!moved) return;
     b.updateFollowers();
@@ -595,7 +646,7 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
             if (shapesStale(b)) {
                 rebuild(b);
             } else if (b.kinematic()) {
-                b.motion.pose = worldPose(t);
+                b.motion.pose = b.bodyPose(worldPose(t));
                 b.stamp = s;
                 b.depth = depthOf(t);
                 b.updateFollowers();
@@ -631,7 +682,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
             deepWriteBacks.push_back(b);
             continue;
         }
-        const btTransform& pose = b->body->getWorldTransform();
+        const btTransform pose = b->objectPose(b->body->getWorldTransform());
         Transform& t = *b->xform;
         t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->stamp = poseStamp(t);
@@ -641,7 +692,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
     std::stable_sort(deepWriteBacks.begin(), deepWriteBacks.end(),
                      [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
     for (Rigidbody::Impl* b : deepWriteBacks) {
-        const btTransform& pose = b->body->getWorldTransform();
+        const btTransform pose = b->objectPose(b->body->getWorldTransform());
         b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->updateFollowers();
     }

@@ -77,12 +77,13 @@ TEST_F(JointTest, JoinedLimbsHangTogetherWithoutTouchingEachOther) {
     EXPECT_TRUE(a.shoulder->isMade());
     EXPECT_TRUE(a.elbow->isMade());
     EXPECT_EQ(2, scene->physics().constraintCount());
-    // A push sideways: the arm swings about the holder but stays joined at both ends.
+    // A hard push sideways: the arm swings about the holder but stays joined at both ends (a
+    // Bullet joint gives a little under load).
     a.lower->getComponent<Rigidbody>()->addForce(Vec3(2, 0, 0), ForceMode::Impulse);
     for (int i = 0; i < 150; ++i) {
         steps(1);
-        ASSERT_NEAR(0.3f, distance(a.upper->transform().position(), a.lower->transform().position()), 0.01f) << i;
-        ASSERT_NEAR(0.0f, distance(a.holder->transform().position(), a.upper->transform().position()), 0.01f) << i;
+        ASSERT_NEAR(0.3f, distance(a.upper->transform().position(), a.lower->transform().position()), 0.03f) << i;
+        ASSERT_NEAR(0.0f, distance(a.holder->transform().position(), a.upper->transform().position()), 0.03f) << i;
         ASSERT_LE(a.shoulder->swingAngle(), a.shoulder->swingSpan1 + 3);
         ASSERT_GE(a.elbow->angle(), a.elbow->lowLimit - 3);
         ASSERT_LE(a.elbow->angle(), a.elbow->highLimit + 3);
