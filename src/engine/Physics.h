@@ -193,6 +193,11 @@ public:
     int bodyCount() const;
     int constraintCount() const;  // joints made into Bullet constraints right now
 
+    // Colliders on layers `a` and `b` never touch (no response, no contact or trigger event).
+    // Read when a pair first overlaps: set it while the scene is built.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool layersCollide(int a, int b) const;
+
     struct Impl;
     Impl& impl() { return *impl_; }
 
