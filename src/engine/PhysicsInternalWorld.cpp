@@ -239,6 +239,9 @@ void Rigidbody::Impl::updateFollowers() {
 // ---- PhysicsWorld::Impl ----
 
 PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(gravity);
     // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
     // the body), so Bullet need not refresh every bound every step.
