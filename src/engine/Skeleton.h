@@ -50,7 +50,7 @@ std::optional<HumanBone> humanBoneFromName(std::string_view name);
 std::optional<HumanBone> humanBoneParent(HumanBone bone);
 // The mirror bone (left for right and back); the trunk and head are their own mirror.
 HumanBone mirrorBone(HumanBone bone);
-inline size_t boneIndex(HumanBone bone) { return static_cast<size_t>(bone); }
+constexpr size_t boneIndex(HumanBone bone) { return static_cast<size_t>(bone); }
 
 class Skeleton {
 public:

@@ -1,5 +1,6 @@
 #include "scenes/Figures.h"
 
+#include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "scenes/SceneKit.h"
@@ -39,6 +40,13 @@ constexpr std::array<BonePlace, engine::kHumanBoneCount> kSkeleton{{
     {B::RightFoot, {0, -0.41f, 0}},
     {B::RightToes, {0, -0.05f, 0.14f}},
 }};
+
+constexpr bool inBoneOrder() {
+    for (size_t i = 0; i < kSkeleton.size(); ++i)
+        if (engine::boneIndex(kSkeleton[i].bone) != i) return false;
+    return true;
+}
+static_assert(inBoneOrder(), "the rest skeleton is indexed by bone");
 
 // Which colour of the look a drawn piece takes.
 enum class Paint { Shirt, Shorts, Socks, Skin, Hair, Boots, Hand };
@@ -104,43 +112,52 @@ void addPieces(engine::FigureRenderer& renderer, const FigureLook& look) {
     }
 }
 
-// ---- Limb bodies ----
+// ---- Limb bodies and joints ----
 
-enum class Shape { None, Capsule, Sphere, Box };
+enum class Shape { Capsule, Sphere, Box };
+enum class JointKind { None, Cone, Hinge };
 
-// A limb's body: its share of the figure's mass and its collider, in the bone's space.
+// A limb's body: its share of the figure's mass, its collider in the bone's space (a capsule
+// along local `axis`, 0 = x, 1 = y) and the joint at the bone's origin that holds it to the
+// nearest limb above it. Cone twist axes run along the limb; hinges turn about the bone's x
+// (a knee bends at positive angles, an elbow at negative ones, as the clips bend them).
+// Sized so that no two limbs that are not joined overlap in the rest pose: the trunk is a
+// stack of three, the arms hang clear of it and the legs clear of each other. The mass shares
+// stay within 4:1 of each other, so the joint solver can hold a heavy trunk on light shins.
 struct LimbSpec {
     HumanBone bone;
     float massShare;
     Shape shape;
     float radius;
-    float height;  // capsule: along y with the caps; box: the size is (radius*2, height, depth)
+    float height;  // capsule: with the caps; box: the size is (radius * 2, height, depth)
     Vec3 center;
+    int axis = 1;
     float depth = 0;
+    JointKind joint = JointKind::None;
+    Vec3 twistAxis{0, -1, 0};
+    float swing = 0, twist = 0;  // cone: half-angles; hinge: low and high limits
 };
 
 constexpr LimbSpec kLimbs[] = {
-    {B::Hips, 0.14f, Shape::Capsule, 0.15f, 0.46f, {0, 0, 0}},
-    {B::Spine, 0.12f, Shape::Capsule, 0.14f, 0.4f, {0, 0.06f, 0}},
-    {B::Chest, 0.18f, Shape::Capsule, 0.17f, 0.48f, {0, 0.06f, 0}},
-    {B::Head, 0.08f, Shape::Sphere, 0.16f, 0, {0, 0.18f, 0}},
-    {B::LeftUpperArm, 0.03f, Shape::Capsule, 0.07f, 0.32f, {0, -0.13f, 0}},
-    {B::LeftLowerArm, 0.025f, Shape::Capsule, 0.06f, 0.4f, {0, -0.17f, 0}},
-    {B::LeftUpperLeg, 0.1f, Shape::Capsule, 0.09f, 0.5f, {0, -0.21f, 0}},
-    {B::LeftLowerLeg, 0.05f, Shape::Capsule, 0.08f, 0.44f, {0, -0.2f, 0}},
-    {B::LeftFoot, 0.015f, Shape::Box, 0.085f, 0.1f, {0, -0.04f, 0.04f}, 0.3f},
+    {B::Hips, 0.14f, Shape::Capsule, 0.12f, 0.4f, {0, -0.02f, 0}, 0},
+    {B::Spine, 0.11f, Shape::Capsule, 0.13f, 0.3f, {0, 0.08f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
+    {B::Chest, 0.14f, Shape::Capsule, 0.14f, 0.44f, {0, 0.1f, 0}, 0, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
+    {B::Head, 0.07f, Shape::Sphere, 0.16f, 0, {0, 0.18f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 40, 40},
+    {B::LeftUpperArm, 0.045f, Shape::Capsule, 0.07f, 0.32f, {0, -0.13f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 80, 20},
+    {B::LeftLowerArm, 0.035f, Shape::Capsule, 0.06f, 0.4f, {0, -0.17f, 0}, 1, 0, JointKind::Hinge, {}, -140, 0},
+    {B::LeftUpperLeg, 0.09f, Shape::Capsule, 0.09f, 0.5f, {0, -0.21f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 50, 10},
+    {B::LeftLowerLeg, 0.065f, Shape::Capsule, 0.08f, 0.44f, {0, -0.2f, 0}, 1, 0, JointKind::Hinge, {}, 0, 145},
+    // The foot reaches up over the ankle, so a sole landing at speed never sinks past its middle.
+    {B::LeftFoot, 0.035f, Shape::Box, 0.085f, 0.16f, {0, -0.01f, 0.04f}, 1, 0.3f, JointKind::Hinge, {}, -45, 30},
 };
 
-void addLimbBody(engine::Transform& bone, const LimbSpec& limb, float figureMass) {
-    engine::GameObject& o = bone.gameObject();
-    auto* body = o.addComponent<engine::Rigidbody>();
-    body->setMass(limb.massShare * figureMass);
-    body->setKinematic(true);
-    body->drag = 0.05f;
-    body->angularDrag = 0.5f;
-    body->setContinuousCollision(false);
+using Bones = std::array<engine::Transform*, engine::kHumanBoneCount>;
+
+engine::Transform* bone(const Bones& bones, HumanBone b) { return bones[engine::boneIndex(b)]; }
+
+void addCollider(engine::GameObject& o, const LimbSpec& limb) {
     switch (limb.shape) {
-        case Shape::Capsule: o.addComponent<engine::CapsuleCollider>()->set(limb.radius, limb.height, 1, limb.center); break;
+        case Shape::Capsule: o.addComponent<engine::CapsuleCollider>()->set(limb.radius, limb.height, limb.axis, limb.center); break;
         case Shape::Sphere: {
             auto* s = o.addComponent<engine::SphereCollider>();
             s->setRadius(limb.radius);
@@ -148,17 +165,53 @@ void addLimbBody(engine::Transform& bone, const LimbSpec& limb, float figureMass
             break;
         }
         case Shape::Box: addBox(o, Vec3(2 * limb.radius, limb.height, limb.depth), limb.center); break;
-        case Shape::None: break;
     }
 }
 
-void addLimbBodies(const std::array<engine::Transform*, engine::kHumanBoneCount>& bones, float mass) {
+// The body of the nearest bone above `b` that has one.
+engine::Rigidbody* bodyAbove(const Bones& bones, HumanBone b) {
+    for (auto up = engine::humanBoneParent(b); up; up = engine::humanBoneParent(*up))
+        if (auto* body = bone(bones, *up)->gameObject().getComponent<engine::Rigidbody>()) return body;
+    return nullptr;
+}
+
+void addJoint(engine::GameObject& o, const LimbSpec& limb, engine::Rigidbody* above) {
+    if (limb.joint == JointKind::Cone) {
+        auto* j = o.addComponent<engine::ConeTwistJoint>();
+        j->connectedBody = above;
+        j->axis = limb.twistAxis;
+        j->swingSpan1 = j->swingSpan2 = limb.swing;
+        j->twistSpan = limb.twist;
+    } else if (limb.joint == JointKind::Hinge) {
+        auto* j = o.addComponent<engine::HingeJoint>();
+        j->connectedBody = above;
+        j->axis = Vec3(1, 0, 0);
+        j->lowLimit = limb.swing;
+        j->highLimit = limb.twist;
+    }
+}
+
+void addLimb(const Bones& bones, const LimbSpec& limb, float figureMass) {
+    engine::GameObject& o = bone(bones, limb.bone)->gameObject();
+    auto* body = o.addComponent<engine::Rigidbody>();
+    body->setMass(limb.massShare * figureMass);
+    body->setKinematic(true);
+    body->drag = 0.3f;
+    body->angularDrag = 4;
+    body->setContinuousCollision(false);
+    addCollider(o, limb);
+    addJoint(o, limb, bodyAbove(bones, limb.bone));
+}
+
+// Parents before children (the table's order), so every joint finds the body above it.
+void addLimbBodies(const Bones& bones, float mass) {
     for (const LimbSpec& limb : kLimbs) {
-        addLimbBody(*bones[engine::boneIndex(limb.bone)], limb, mass);
+        addLimb(bones, limb, mass);
         if (leftSide(limb.bone)) {
             LimbSpec right = limb;
+            right.bone = engine::mirrorBone(limb.bone);
             right.center.x = -limb.center.x;
-            addLimbBody(*bones[engine::boneIndex(engine::mirrorBone(limb.bone))], right, mass);
+            addLimb(bones, right, mass);
         }
     }
 }
@@ -194,7 +247,7 @@ FigureLook walker() {
 }  // namespace looks
 
 engine::GameObject& buildFigure(engine::GameObject& root, const FigureLook& look, const FigureOptions& options) {
-    std::array<engine::Transform*, engine::kHumanBoneCount> bones{};
+    Bones bones{};
     for (const BonePlace& place : kSkeleton) {
         const auto parent = engine::humanBoneParent(place.bone);
         engine::GameObject& parentObject = parent ? bones[engine::boneIndex(*parent)]->gameObject() : root;
@@ -225,7 +278,16 @@ engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef 
 }
 
 void setFigureKinematic(engine::GameObject& root, bool kinematic) {
+    if (kinematic) restoreBoneLengths(root);
     for (engine::Rigidbody* body : root.getComponentsInChildren<engine::Rigidbody>(true)) body->setKinematic(kinematic);
+}
+
+void restoreBoneLengths(engine::GameObject& root) {
+    for (engine::Transform* t : root.transform().children()) {
+        const auto b = engine::humanBoneFromName(t->gameObject().name);
+        if (b && *b != HumanBone::Hips) t->setLocalPosition(kSkeleton[engine::boneIndex(*b)].offset);
+        restoreBoneLengths(t->gameObject());
+    }
 }
 
 }  // namespace scenes

@@ -8,9 +8,14 @@
 // identity: the arms hang straight down and the legs stand straight, so clips read as plain
 // angles (Animator.h).
 //
-// With `limbBodies`, every limb carries a rigid body and a collider (capsules for the limbs
-// and trunk, a sphere for the head, boxes for the feet), all kinematic, so an animated figure
-// pushes balls but never falls; `setFigureKinematic` switches them all at once.
+// With `limbBodies`, every limb (hips, spine, chest, head, upper and lower arms and legs,
+// feet) carries a rigid body and a collider (capsules for the limbs and trunk, a sphere for
+// the head, boxes for the feet), all kinematic, so an animated figure pushes balls but never
+// falls. Each limb below the hips is held to the limb above it by a joint at its bone's
+// origin: cone twists at the spine, chest, neck, shoulders and hips, hinges at the elbows,
+// knees and ankles, all with limits. `setFigureKinematic` switches every body at once; a
+// figure turned dynamic falls from the pose it is in (the caller switches its Animator off,
+// or the animation keeps teleporting the limbs).
 #pragma once
 
 #include "engine/Animator.h"
@@ -49,7 +54,10 @@ engine::GameObject& buildFigure(engine::GameObject& root, const FigureLook& look
 // A figure with an Animator playing `controller` on its skeleton.
 engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef controller);
 
-// Every rigid body of the figure (the root and all below it) kinematic or dynamic.
+// Every rigid body of the figure (the root and all below it) kinematic or dynamic. Going
+// kinematic first puts every bone below the hips back at its rest offset from its parent, so
+// the small stretch of the joints while limp never adds up into longer limbs.
 void setFigureKinematic(engine::GameObject& root, bool kinematic);
+void restoreBoneLengths(engine::GameObject& root);
 
 }  // namespace scenes
