@@ -290,4 +290,13 @@ void restoreBoneLengths(engine::GameObject& root) {
     }
 }
 
+void restFigurePose(const engine::Animator& animator) {
+    const engine::Skeleton& skeleton = animator.skeleton();
+    for (size_t i = 0; i < engine::kHumanBoneCount; ++i)
+        if (engine::Transform* t = skeleton.bone(static_cast<HumanBone>(i))) {
+            t->setLocalPosition(skeleton.restPosition(static_cast<HumanBone>(i)));
+            t->setLocalRotation(skeleton.restRotation(static_cast<HumanBone>(i)));
+        }
+}
+
 }  // namespace scenes

@@ -59,5 +59,7 @@ engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef 
 // the small stretch of the joints while limp never adds up into longer limbs.
 void setFigureKinematic(engine::GameObject& root, bool kinematic);
 void restoreBoneLengths(engine::GameObject& root);
+// Every bone of the animator's skeleton back at its rest pose (a figure standing straight).
+void restFigurePose(const engine::Animator& animator);
 
 }  // namespace scenes

@@ -2,9 +2,11 @@
 
 #include "engine/Engine.h"
 #include "scenes/DemoScene.h"
+#include "scenes/FiguresScene.h"
 #include "scenes/GameScene.h"
 
 void registerScenes() {
     engine::SceneManager::registerScene("2", scenes::buildGameScene);
     engine::SceneManager::registerScene("Demo", scenes::buildDemoScene);
+    engine::SceneManager::registerScene("Figures", scenes::buildFiguresScene);
 }
