@@ -63,6 +63,8 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, const st
     for (Track& track : tracks_)
         track.constant = std::all_of(track.rotations.begin(), track.rotations.end(),
                                      [&](const Quat& q) { return q == track.rotations.front(); });
+    still_ = std::all_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.constant; }) &&
+             std::all_of(hips_.begin(), hips_.end(), [&](const Vec3& h) { return h == hips_.front(); });
     for (ClipEvent& e : events_) {
         if (e.operation.empty()) fault("clip \"" + name_ + "\": an event needs an operation name");
         e.time = std::clamp(e.time, 0.0f, length_);
@@ -90,7 +92,11 @@ Quat AnimationClip::rotation(HumanBone b, const Sample& s) const {
     if (i < 0) return kIdentity;
     const Track& track = tracks_[static_cast<size_t>(i)];
     if (track.constant || s.f <= 0) return track.rotations[s.from];
-    return glm::slerp(track.rotations[s.from], track.rotations[s.to], s.f);
+    // Keys are close enough for a normalised linear blend to pass for slerp, at a fraction of
+    // its cost; the pose normalises once after blending all its clips.
+    const Quat& from = track.rotations[s.from];
+    const Quat& to = track.rotations[s.to];
+    return from * (1 - s.f) + (glm::dot(from, to) < 0 ? -to : to) * s.f;
 }
 
 Vec3 AnimationClip::hipsOffset(const Sample& s) const { return glm::mix(hips_[s.from], hips_[s.to], s.f); }
@@ -232,7 +238,10 @@ void Animator::setController(ControllerRef controller) {
     start(0, 0);
 }
 
-void Animator::rebind() { skeleton_.bind(transform()); }
+void Animator::rebind() {
+    skeleton_.bind(transform());
+    stillPosed_ = false;
+}
 
 int Animator::findParameter(std::string_view name, ParameterType a, ParameterType b) const {
     const int i = controller_ ? controller_->parameterIndex(name) : -1;
@@ -332,6 +341,7 @@ void Animator::checkTransitions() {
 }
 
 void Animator::start(int state, float fade) {
+    stillPosed_ = false;
     Playing p;
     p.state = state;
     updateWeights(p);
@@ -384,7 +394,15 @@ void Animator::advance(float dt, std::vector<PendingEvent>& events) {
         }
     }
     if (next_.state < 0) checkTransitions();
+    if (stillPosed_) return;
     pose();
+    stillPosed_ = holdsStillPose();
+}
+
+bool Animator::holdsStillPose() const {
+    if (next_.state >= 0) return false;
+    const Motion& m = controller_->states()[static_cast<size_t>(current_.state)].motion;
+    return m.kind == Motion::Kind::Clip && m.children.front().clip->still();
 }
 
 // ---- Animator: pose ----
@@ -413,7 +431,7 @@ void Animator::pose() {
     addPose(current_, 1 - toNext);
     if (next_.state >= 0) addPose(next_, toNext);
     for (const HumanBone b : controller_->bones_)
-        if (Transform* t = skeleton_.bone(b)) t->setLocalRotation(skeleton_.restRotation(b) * glm::normalize(sum_[boneIndex(b)]));
+        if (Transform* t = skeleton_.bone(b)) t->setLocalRotation(skeleton_.restRotation(b) * sum_[boneIndex(b)]);  // normalised there
     if (Transform* hips = skeleton_.bone(HumanBone::Hips)) hips->setLocalPosition(skeleton_.restPosition(HumanBone::Hips) + hipsSum_);
 }
 
@@ -433,7 +451,10 @@ void Animator::dispatch(const std::string& operation) {
     }
 }
 
-void Animator::engineActivate() { gameObject().scene().animation().add(*this); }
+void Animator::engineActivate() {
+    stillPosed_ = false;
+    gameObject().scene().animation().add(*this);
+}
 
 void Animator::engineDeactivate() { gameObject().scene().animation().remove(*this); }
 

@@ -2,7 +2,7 @@
 // plays a controller on a humanoid skeleton (Skeleton.h).
 //
 // A clip is keyframed bone rotations (relative to the skeleton's rest pose) plus an offset
-// of the hips, sampled with slerp, looping or not, and carries clip events: at a clip time it
+// of the hips, sampled with normalised linear blending of the key rotations, looping or not, and carries clip events: at a clip time it
 // calls a named operation on the behaviours of the animator's object (Behaviour::
 // onAnimationEvent). An event fires exactly once each time play passes its time, however the
 // frames fall: a frame that jumps over it, slow motion, a looping clip passing it several
@@ -66,6 +66,8 @@ public:
     bool loop() const { return loop_; }
     const std::vector<ClipEvent>& events() const { return events_; }
     bool animates(HumanBone b) const { return trackOf_[boneIndex(b)] >= 0; }
+    // One pose throughout: every bone and the hips keep their first key.
+    bool still() const { return still_; }
 
     // Where clip time t falls: between keys `from` and `to`, `f` of the way.
     struct Sample {
@@ -92,6 +94,7 @@ private:
     std::vector<Vec3> hips_;
     std::array<int8_t, kHumanBoneCount> trackOf_;
     std::vector<ClipEvent> events_;
+    bool still_ = true;
 };
 using ClipRef = std::shared_ptr<const AnimationClip>;
 
@@ -253,12 +256,16 @@ private:
     void updateWeights(Playing& p) const;
     void pose();
     void addPose(const Playing& p, float weight);
+    bool holdsStillPose() const;
 
     ControllerRef controller_;
     Skeleton skeleton_;
     std::vector<float> values_;
     Playing current_, next_;
     float fadeElapsed_ = 0, fadeDuration_ = 0;
+    // The bones already show the current state's still pose: nothing to write until the state
+    // changes or the animator is enabled again (the bones may have been moved meanwhile).
+    bool stillPosed_ = false;
     // Scratch for the pose blend, kept to avoid allocating every frame.
     std::array<Quat, kHumanBoneCount> sum_{};
     std::array<float, kHumanBoneCount> weight_{};

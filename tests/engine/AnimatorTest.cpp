@@ -282,6 +282,24 @@ TEST_F(Animated, ADisabledAnimatorLeavesTheBonesAndResumesItsState) {
     EXPECT_NEAR(hips->localPosition().y, 1, 1e-5f);  // back on the clip
 }
 
+TEST_F(Animated, AStillPoseIsPutBackWhenTheAnimatorIsEnabledAgain) {
+    play({{"Go", ParameterType::Bool}},
+         {{"Stand", Motion::clip(makeClip("Stand", 1, true, {{0, {{B::Spine, {20, 0, 0}}}}})),
+           {{"Bend", {{"Go", ConditionMode::If}}, -1, 0}}},
+          {"Bend", Motion::clip(held("Bend", 50))}});
+    eng.frames(3);
+    EXPECT_NEAR(spineAngle(*spine), 20, 0.01f);
+    animator->setEnabled(false);
+    spine->setLocalRotation(euler(-30, 0, 0));
+    eng.frames(2);
+    animator->setEnabled(true);
+    eng.frames(1);
+    EXPECT_NEAR(spineAngle(*spine), 20, 0.01f);
+    animator->setBool("Go", true);
+    eng.frames(2);
+    EXPECT_NEAR(spineAngle(*spine), 50, 0.01f) << "a new state poses at once";
+}
+
 TEST_F(Animated, ControllersThatCannotPlayAreRefusedByName) {
     const ClipRef c = held("C", 0);
     struct Case {

@@ -27,10 +27,8 @@ const Pose kReady = {
 };
 const engine::Vec3 kCrouch(0, -0.05f, 0);
 
-engine::ClipRef ready() {
-    const Pose bounce = with(kReady, {{B::LeftLowerLeg, {32, 0, 0}}, {B::RightLowerLeg, {32, 0, 0}}});
-    return clip("KeeperIdle", 1.6f, true, {{0, kReady, kCrouch}, {0.8f, bounce, kCrouch + engine::Vec3(0, -0.02f, 0)}, {1.6f, kReady, kCrouch}});
-}
+// Held still (free once posed: the match's keeper stands ready most of the time).
+engine::ClipRef ready() { return clip("KeeperIdle", 1, true, {{0, kReady, kCrouch}}); }
 
 // One side-step towards the keeper's left (-x); the right-hand one is its mirror.
 std::vector<engine::KeyPose> sideStepLeft() {

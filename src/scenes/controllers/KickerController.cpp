@@ -1,4 +1,4 @@
-// The kicker: stands (a slow breathing sway) until "Kick" is set, then plays one kick with
+// The kicker: stands until "Kick" is set, then plays one kick with
 // the right foot and goes back to standing. "Kick" is a bool that the shooting code holds
 // true for a moment; the kick plays once per rise because it leaves only at its end.
 #include "scenes/controllers/Controllers.h"
@@ -14,16 +14,9 @@ const Pose kStand = {
     {B::LeftLowerArm, {-12, 0, 0}},
     {B::RightLowerArm, {-12, 0, 0}},
 };
-const Pose kBreatheIn = with(kStand, {
-    {B::Chest, {-3, 0, 0}},
-    {B::LeftUpperArm, {0, 0, -10}},
-    {B::RightUpperArm, {0, 0, 10}},
-});
-
-engine::ClipRef idle() {
-    return clip("KickerIdle", 2.4f, true,
-                {{0, kStand}, {1.2f, kBreatheIn, {0, 0.012f, 0}}, {2.4f, kStand}});
-}
+// Standing still: a still clip costs nothing once posed, and the match has three kickers
+// standing most of the time.
+engine::ClipRef idle() { return clip("KickerIdle", 1, true, {{0, kStand}}); }
 
 // Right leg back, swing through the ball, follow through, settle.
 engine::ClipRef kick() {
