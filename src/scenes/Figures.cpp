@@ -216,6 +216,15 @@ void addLimbBodies(const Bones& bones, float mass) {
     }
 }
 
+// Every bone below the hips back at its rest offset from its parent.
+void restoreBoneLengths(engine::GameObject& root) {
+    for (engine::Transform* t : root.transform().children()) {
+        const auto b = engine::humanBoneFromName(t->gameObject().name);
+        if (b && *b != HumanBone::Hips) t->setLocalPosition(kSkeleton[engine::boneIndex(*b)].offset);
+        restoreBoneLengths(t->gameObject());
+    }
+}
+
 }  // namespace
 
 namespace looks {
@@ -280,14 +289,6 @@ engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef 
 void setFigureKinematic(engine::GameObject& root, bool kinematic) {
     if (kinematic) restoreBoneLengths(root);
     for (engine::Rigidbody* body : root.getComponentsInChildren<engine::Rigidbody>(true)) body->setKinematic(kinematic);
-}
-
-void restoreBoneLengths(engine::GameObject& root) {
-    for (engine::Transform* t : root.transform().children()) {
-        const auto b = engine::humanBoneFromName(t->gameObject().name);
-        if (b && *b != HumanBone::Hips) t->setLocalPosition(kSkeleton[engine::boneIndex(*b)].offset);
-        restoreBoneLengths(t->gameObject());
-    }
 }
 
 void restFigurePose(const engine::Animator& animator) {

@@ -58,7 +58,6 @@ engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef 
 // kinematic first puts every bone below the hips back at its rest offset from its parent, so
 // the small stretch of the joints while limp never adds up into longer limbs.
 void setFigureKinematic(engine::GameObject& root, bool kinematic);
-void restoreBoneLengths(engine::GameObject& root);
 // Every bone of the animator's skeleton back at its rest pose (a figure standing straight).
 void restFigurePose(const engine::Animator& animator);
 
