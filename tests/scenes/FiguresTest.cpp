@@ -180,6 +180,26 @@ TEST_F(FigureTest, ARiggedFigureHasABodyOnEveryLimbJoinedToTheLimbAboveIt) {
     EXPECT_EQ(scene->physics().constraintCount(), 13);
 }
 
+// Physics takes the bones as the animation left them in the frame before, at its next step.
+TEST_F(FigureTest, KinematicLimbsFollowTheirAnimatedBones) {
+    GameObject& root = build(Vec3(0), true);
+    Animator& animator = scenes::animateFigure(root, scenes::controllers::kicker());
+    eng.frames(5, kStep);
+    animator.setBool("Kick", true);
+    float reach = 0;
+    Vec3 boot = bone(HumanBone::RightFoot).transformPoint(Vec3(0, -0.01f, 0.04f));
+    for (int i = 0; i < 40; ++i) {
+        eng.frames(1, kStep);  // one physics step: the limbs move to last frame's pose
+        // A ray from the figure's right, through where the boot was drawn last frame.
+        const auto hit = scene->physics().raycast(Ray{Vec3(3, boot.y, boot.z), Vec3(-1, 0, 0)}, 10);
+        ASSERT_TRUE(hit.has_value()) << "frame " << i;
+        EXPECT_EQ(hit->transform().gameObject().name, "RightFoot") << "frame " << i;
+        reach = std::max(reach, boot.z);
+        boot = bone(HumanBone::RightFoot).transformPoint(Vec3(0, -0.01f, 0.04f));
+    }
+    EXPECT_GT(reach, 0.3f) << "the kick swung the foot well forward";
+}
+
 TEST_F(FigureTest, AFigureTurnedLimpKeepsItsPoseAtFirst) {
     GameObject& root = build(Vec3(0, 0.02f, 0), true);
     Animator& animator = scenes::animateFigure(root, scenes::controllers::walker());
