@@ -16,6 +16,7 @@
 #include "engine/Settings.h"
 
 #include <benchmark/benchmark.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -105,9 +106,24 @@ void PhysicsWorldStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
 
-struct BareWorld {
+// The engine's collision set-up, in a bare world: Bullet's sphere-box routine registered for
+// both orders.
+struct BareCollision {
     btDefaultCollisionConfiguration config;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
+    BareCollision() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+};
+
+struct BareWorld {
+    BareCollision collision;
+    btCollisionDispatcher& dispatcher = collision.dispatcher;
+    btDefaultCollisionConfiguration& config = collision.config;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

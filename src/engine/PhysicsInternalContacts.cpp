@@ -149,6 +149,12 @@ void Contacts::setAsideFrozen() {
 // A walked manifold has a side awake at the start, so its pair is never frozen (thawed first).
 bool Contacts::wasTouching(const Key& k) const { return std::binary_search(previous.begin(), previous.end(), k); }
 
+bool Contacts::touches(const Collider* a, const Collider* b, float distance, float threshold, const Key& k) const {
+    if (distance >= threshold) return false;
+    if (distance < 0 || !(a->isTrigger() || b->isTrigger())) return true;
+    return wasTouching(k);
+}
+
 void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody::Impl*>& woken) {
     dropLeft();
     thaw();
@@ -172,31 +178,31 @@ void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody:
         if (points == 0) continue;
         const bool compound0 = o0->getCollisionShape()->isCompound();
         const bool compound1 = o1->getCollisionShape()->isCompound();
-        // A new touch needs a point at negative distance; a touch that goes on keeps going
-        // while the manifold holds points (within Bullet's breaking threshold), so a ball
-        // rolling on the ground, hovering about zero distance, does not touch it anew each step.
-        const float keep = m->getContactBreakingThreshold();
+        // Manifold points lie within Bullet's contact threshold; the solver pushes on every one
+        // of them. A solid pair touches from its first point, so a slow ball that stops against
+        // a wall at distance 0 has touched it. A trigger is entered on overlap (a point at
+        // negative distance) and stays entered while the manifold holds points.
+        const float threshold = m->getContactBreakingThreshold();
         if (!compound0 && !compound1) {
             // One pair of colliders for the whole manifold.
             Collider* a = colliderOf(o0, -1);
             Collider* b = colliderOf(o1, -1);
             if (!a || !b || a == b) continue;
-            float nearest = keep;
+            float nearest = threshold;
             for (int j = 0; j < points; ++j) nearest = std::min(nearest, m->getContactPoint(j).getDistance());
             const Key key = keyOf(a, b);
-            if (nearest < 0 || (nearest < keep && wasTouching(key))) touching.push_back({key, a, b, i});
+            if (touches(a, b, nearest, threshold, key)) touching.push_back({key, a, b, i});
             continue;
         }
         Key last;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() >= keep) continue;
             Collider* a = colliderOf(o0, compound0 ? p.m_index0 : -1);
             Collider* b = colliderOf(o1, compound1 ? p.m_index1 : -1);
             if (!a || !b || a == b) continue;
             const Key key = keyOf(a, b);
             if (key == last) continue;
-            if (p.getDistance() >= 0 && !wasTouching(key)) continue;
+            if (!touches(a, b, p.getDistance(), threshold, key)) continue;
             last = key;
             touching.push_back({key, a, b, i});
         }
@@ -248,9 +254,10 @@ void Contacts::queueEnter(const Touch& t, const btPersistentManifold& m) {
     const btCollisionObject* o1 = m.getBody1();
     const bool compound0 = o0->getCollisionShape()->isCompound();
     const bool compound1 = o1->getCollisionShape()->isCompound();
+    const float threshold = m.getContactBreakingThreshold();
     for (int j = 0; j < m.getNumContacts(); ++j) {
         const btManifoldPoint& p = m.getContactPoint(j);
-        if (p.getDistance() >= 0) continue;
+        if (p.getDistance() >= threshold) continue;
         if (colliderOf(o0, compound0 ? p.m_index0 : -1) != t.a || colliderOf(o1, compound1 ? p.m_index1 : -1) != t.b) continue;
         const Vec3 point = toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
         e.pointsOnA.push_back({point, toVec(p.m_normalWorldOnB)});

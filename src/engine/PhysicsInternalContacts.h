@@ -1,8 +1,10 @@
 // Private to the physics module: contact bookkeeping between steps.
 //
-// After each step the dispatcher's manifolds are walked; a pair of colliders starts touching
-// with a point at negative distance and stays touching while its manifold keeps points. A pair touching now but not in the previous step is an
-// enter. Enters are queued in manifold order (deterministic for the same insertion order),
+// After each step the dispatcher's manifolds are walked. Two solid colliders touch while their
+// manifold holds a point within its contact breaking threshold (from the first such point: a
+// slow ball that stops against a wall at distance 0 touches it); a trigger is entered on
+// overlap (a point at negative distance) and stays entered while the manifold keeps points.
+// A pair touching now but not in the previous step is an enter. Enters are queued in manifold order (deterministic for the same insertion order),
 // then delivered, triggers first, to the behaviours of both sides. Nothing here runs inside
 // Bullet's step or its callbacks.
 //
@@ -63,6 +65,8 @@ struct PhysicsWorld::Impl::Contacts {
 
 private:
     bool wasTouching(const Key& k) const;
+    // A point of a's and b's manifold at `distance` makes (or keeps) them touching.
+    bool touches(const Collider* a, const Collider* b, float distance, float threshold, const Key& k) const;
     void dropLeft();
     void thaw();
     void setAsideFrozen();
