@@ -4,7 +4,8 @@
 // step of 0.02 s per iteration. EngineStep runs a whole engine frame of 0.02 s (one fixed step:
 // fixedUpdate, physics with drag, sync, write-back and contact events, update, late update);
 // BareBulletStep steps the same bodies in a bare Bullet world with the same bounce logic.
-// The ratio of the two is the engine's overhead; PhysicsWorldStep is the physics layer's share
+// The ratio of the two is the engine's overhead; EngineAgainstBareBullet measures it with both
+// worlds stepped in turn in one run and prints it; PhysicsWorldStep is the physics layer's share
 // of it. BareBulletStepDefaults is the bare world with
 // Bullet's default of refreshing every bound every step, for reference.
 //
@@ -19,6 +20,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -183,6 +185,33 @@ BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
 
 void BareBulletStepDefaults(benchmark::State& state) { runBare(state, true); }
 BENCHMARK(BareBulletStepDefaults)->Unit(benchmark::kMicrosecond);
+
+// Both worlds in one run, stepped in turn, each step timed on its own: a machine that speeds up
+// or slows down under other load moves both sides alike, so their ratio holds still.
+void EngineAgainstBareBullet(benchmark::State& state) {
+    Settings::openInMemory();
+    Engine eng;
+    Scene& s = eng.loadEmptyScene("Bench");
+    buildEngineScene(s);
+    eng.frames(kSettleSteps, kStep);
+    BareWorld bare(false);
+    for (int i = 0; i < kSettleSteps; ++i) bare.step();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, bareTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        eng.frame(kStep);
+        const auto t1 = Clock::now();
+        bare.step();
+        engineTime += t1 - t0;
+        bareTime += Clock::now() - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(engineTime).count() / n;
+    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(engineTime) / std::chrono::duration<double>(bareTime);
+}
+BENCHMARK(EngineAgainstBareBullet)->Unit(benchmark::kMicrosecond);
 
 class Pellet : public Behaviour {
 public:

@@ -693,8 +693,11 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
         b->updateFollowers();
     }
     if (deepWriteBacks.empty()) return;
-    std::stable_sort(deepWriteBacks.begin(), deepWriteBacks.end(),
-                     [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
+    // By depth, then by place in the body list: the same order every time, and unlike a stable
+    // sort, no buffer to allocate.
+    std::sort(deepWriteBacks.begin(), deepWriteBacks.end(), [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->listIndex < y->listIndex;
+    });
     for (Rigidbody::Impl* b : deepWriteBacks) {
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
         b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
