@@ -544,6 +544,19 @@ TEST_F(PhysicsTest, ASleeperWokenByAHitMovesAndKeepsItsOldTouches) {
     EXPECT_EQ((std::vector<std::string>{"Ground", "Striker"}), restingLog.collisions);
 }
 
+// A sleeper's touches are set aside while it sleeps; once it wakes they count as going on only
+// while it still touches: lifted off and landing again is a new touch.
+TEST_F(PhysicsTest, ASleeperLiftedOffTheGroundLandsAsANewTouch) {
+    ground();
+    GameObject* b = ball("Ball", Vec3(0, 0.5f, 0));
+    ContactLog& log = logOn(b);
+    steps(200);
+    ASSERT_TRUE(bodyOf(b).isSleeping());
+    bodyOf(b).setPosition(Vec3(0, 1.5f, 0));
+    steps(100);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Ground"}), log.collisions);
+}
+
 struct SlowRollCase {
     const char* name;
     float radius;
