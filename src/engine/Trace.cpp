@@ -110,7 +110,7 @@ void Trace::timescale(float scale) {
 }
 
 void Trace::kinematic(const std::string& objectName, bool on) {
-    if (enabled_) emit("kinematic", quote(objectName) + (on ? " on" : " off"));
+    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, scene, setting,
-    // timescale, kinematic); `detail` the rest of the line. Nothing happens while the trace is disabled.
+    // timescale, kinematic); `detail` the rest of the line. Nothing happens while the trace is
+    // disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
     static void setSink(std::function<void(const std::string&)> sink);  // tests
@@ -37,7 +38,7 @@ public:
     static void scene(const std::string& name);
     static void setting(const std::string& key, const std::string& formattedValue);
     static void timescale(float scale);
-    static void kinematic(const std::string& objectName, bool on);  // a body switched
+    static void kinematic(const std::string& objectName, bool on);  // a body switched kinematic or dynamic
 
 private:
     static bool enabled_;
