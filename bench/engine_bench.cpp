@@ -86,12 +86,17 @@ std::vector<Rigidbody*> buildEngineScene(Scene& s) {
     return resting;
 }
 
-void EngineStep(benchmark::State& state) {
+// The step scene in `eng`, run until the resting boxes sleep; returns their bodies.
+std::vector<Rigidbody*> settledEngineScene(Engine& eng) {
     Settings::openInMemory();
-    Engine eng;
-    Scene& s = eng.loadEmptyScene("Bench");
-    const std::vector<Rigidbody*> resting = buildEngineScene(s);
+    const std::vector<Rigidbody*> resting = buildEngineScene(eng.loadEmptyScene("Bench"));
     eng.frames(kSettleSteps, kStep);
+    return resting;
+}
+
+void EngineStep(benchmark::State& state) {
+    Engine eng;
+    const std::vector<Rigidbody*> resting = settledEngineScene(eng);
     int sleeping = 0;
     for (const Rigidbody* b : resting) sleeping += b->isSleeping() ? 1 : 0;
     if (sleeping < kRestingRows * kRestingColumns) state.SkipWithError("the resting boxes did not fall asleep");
@@ -103,11 +108,9 @@ BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond);
 // The physics layer alone: the bounce logic, then PhysicsWorld::step, without the rest of the
 // frame (the scene's behaviour passes).
 void PhysicsWorldStep(benchmark::State& state) {
-    Settings::openInMemory();
     Engine eng;
-    Scene& s = eng.loadEmptyScene("Bench");
-    buildEngineScene(s);
-    eng.frames(kSettleSteps, kStep);
+    settledEngineScene(eng);
+    Scene& s = eng.scene();
     const std::vector<Bouncer*> bouncers = s.liveComponents<Bouncer>();
     for (auto _ : state) {
         for (Bouncer* b : bouncers) b->fixedUpdate();
@@ -194,30 +197,41 @@ BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
 void BareBulletStepDefaults(benchmark::State& state) { runBare(state, true); }
 BENCHMARK(BareBulletStepDefaults)->Unit(benchmark::kMicrosecond);
 
-// Both worlds in one run, stepped in turn, each step timed on its own: a machine that speeds up
-// or slows down under other load moves both sides alike, so their ratio holds still.
-void EngineAgainstBareBullet(benchmark::State& state) {
-    Settings::openInMemory();
-    Engine eng;
-    Scene& s = eng.loadEmptyScene("Bench");
-    buildEngineScene(s);
-    eng.frames(kSettleSteps, kStep);
-    BareWorld bare(false);
-    for (int i = 0; i < kSettleSteps; ++i) bare.step();
+// The engine and a bare Bullet world stepped in turn, each step timed on its own: a machine that
+// speeds up or slows down under other load moves both sides alike, so their ratio holds still.
+struct InTurn {
     using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, bareTime{};
-    for (auto _ : state) {
+    Clock::duration engine{}, bare{};
+    int64_t steps = 0;
+
+    template <class Bare>
+    void step(Engine& eng, Bare& world) {
         const auto t0 = Clock::now();
         eng.frame(kStep);
         const auto t1 = Clock::now();
-        bare.step();
-        engineTime += t1 - t0;
-        bareTime += Clock::now() - t1;
+        world.step();
+        engine += t1 - t0;
+        bare += Clock::now() - t1;
+        ++steps;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(engineTime).count() / n;
-    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
-    state.counters["ratio"] = std::chrono::duration<double>(engineTime) / std::chrono::duration<double>(bareTime);
+    void report(benchmark::State& state) const {
+        using Micro = std::chrono::duration<double, std::micro>;
+        const double n = static_cast<double>(steps);
+        state.counters["engine_us"] = Micro(engine).count() / n;
+        state.counters["bare_us"] = Micro(bare).count() / n;
+        state.counters["ratio"] = Micro(engine) / Micro(bare);
+    }
+};
+
+
+void EngineAgainstBareBullet(benchmark::State& state) {
+    Engine eng;
+    settledEngineScene(eng);
+    BareWorld bare(false);
+    for (int i = 0; i < kSettleSteps; ++i) bare.step();
+    InTurn timing;
+    for (auto _ : state) timing.step(eng, bare);
+    timing.report(state);
 }
 BENCHMARK(EngineAgainstBareBullet)->Unit(benchmark::kMicrosecond);
 
@@ -311,9 +325,7 @@ struct BareRigs {
 
 // Both worlds fall side by side, a step of each in turn, each step timed on its own.
 void LimpRigsAgainstBareBullet(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, bareTime{};
-    int64_t steps = 0;
+    InTurn timing;
     for (auto _ : state) {
         Settings::openInMemory();
         Engine eng;
@@ -325,20 +337,9 @@ void LimpRigsAgainstBareBullet(benchmark::State& state) {
         s.physics().raycast(Ray{Vec3(0, 10, 0), Vec3(0, -1, 0)});  // places the bodies and makes the joints
 
         BareRigs bare;
-        for (int i = 0; i < kFallSteps; ++i) {
-            const auto t0 = Clock::now();
-            eng.frame(kStep);
-            const auto t1 = Clock::now();
-            bare.step();
-            engineTime += t1 - t0;
-            bareTime += Clock::now() - t1;
-        }
-        steps += kFallSteps;
+        for (int i = 0; i < kFallSteps; ++i) timing.step(eng, bare);
     }
-    const double n = static_cast<double>(steps);
-    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(engineTime).count() / n;
-    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bareTime).count() / n;
-    state.counters["ratio"] = std::chrono::duration<double>(engineTime) / std::chrono::duration<double>(bareTime);
+    timing.report(state);
 }
 BENCHMARK(LimpRigsAgainstBareBullet)->Unit(benchmark::kMillisecond);
 

@@ -276,24 +276,6 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-namespace {
-template <class T>
-void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
-    const int i = item.*index;
-    if (i < 0) return;
-    T* last = list.back();
-    list[static_cast<size_t>(i)] = last;
-    last->*index = i;
-    list.pop_back();
-    item.*index = -1;
-}
-
-template <class T>
-void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
-    item.*index = static_cast<int>(list.size());
-    list.push_back(&item);
-}
-}  // namespace
 
 void PhysicsWorld::Impl::registerCollider(Collider::Impl& c) { pushIndexed(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::unregisterCollider(Collider::Impl& c) { swapRemove(colliderRegistry, c, &Collider::Impl::registryIndex); }
