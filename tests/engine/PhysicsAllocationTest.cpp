@@ -1,42 +1,16 @@
 // A physics step allocates nothing once the scene has seen its busiest step: not when contacts
 // begin and end, not when triggers are entered, not when limbs write their poses back. Every
-// allocation of this test program goes through the counting operator new below, and Bullet's
-// through its own allocator hook, while a window of steps is counted.
+// allocation of this test program goes through the counting operator new of
+// AllocationCounter.cpp, and Bullet's through its own allocator hook.
+#include "AllocationCounter.h"
+
 #include "engine/Engine.h"
 #include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* counted(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-void* bulletAlloc(std::size_t size) { return counted(size); }
-void bulletFree(void* p) { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -105,12 +79,10 @@ StepCount countSteps(int warmUp, int counted) {
     for (int i = 0; i < warmUp; ++i) step();
     for (Bounce* b : balls) b->touches = b->triggers = 0;
 
-    gAllocations = 0;
-    gCounting = true;
+    alloc::start();
     for (int i = 0; i < counted; ++i) step();
-    gCounting = false;
     StepCount out;
-    out.allocations = gAllocations;
+    out.allocations = alloc::stop();
     for (const Bounce* b : balls) {
         out.touches += b->touches;
         out.triggers += b->triggers;
@@ -119,9 +91,8 @@ StepCount countSteps(int warmUp, int counted) {
 }
 
 TEST(PhysicsAllocations, StepsWithContactsBeginningAndEndingAllocateNothing) {
-    btAlignedAllocSetCustom(bulletAlloc, bulletFree);
+    const alloc::BulletHook hook;
     const StepCount c = countSteps(300, 300);
-    btAlignedAllocSetCustom(nullptr, nullptr);
     ASSERT_GT(c.touches, 12) << "contacts began during the counted steps";
     ASSERT_GT(c.triggers, 12) << "triggers were entered during the counted steps";
     EXPECT_EQ(0, c.allocations);
