@@ -4,9 +4,9 @@
 // manifold holds a point within its contact breaking threshold (from the first such point: a
 // slow ball that stops against a wall at distance 0 touches it); a trigger is entered on
 // overlap (a point at negative distance) and stays entered while the manifold keeps points.
-// A pair touching now but not in the previous step is an enter. Enters are queued in manifold order (deterministic for the same insertion order),
-// then delivered, triggers first, to the behaviours of both sides. Nothing here runs inside
-// Bullet's step or its callbacks.
+// A pair touching now but not in the previous step is an enter. Enters are queued in manifold
+// order (deterministic for the same insertion order), then delivered, triggers first, to the
+// behaviours of both sides. Nothing here runs inside Bullet's step or its callbacks.
 //
 // Bullet does not look at a pair whose two sides are asleep (or static): its manifold is left
 // as it was. Such manifolds are skipped, and their touching pairs are set aside as frozen until

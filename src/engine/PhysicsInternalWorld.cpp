@@ -276,7 +276,6 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-
 void PhysicsWorld::Impl::registerCollider(Collider::Impl& c) { pushIndexed(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::unregisterCollider(Collider::Impl& c) { swapRemove(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::registerBody(Rigidbody::Impl& b) { pushIndexed(bodyRegistry, b, &Rigidbody::Impl::registryIndex); }
