@@ -16,17 +16,6 @@ using namespace physics;
 
 namespace {
 
-template <class T>
-void swapRemoveJoint(std::vector<T*>& list, T& item, int T::*index) {
-    const int i = item.*index;
-    if (i < 0) return;
-    T* last = list.back();
-    list[static_cast<size_t>(i)] = last;
-    last->*index = i;
-    list.pop_back();
-    item.*index = -1;
-}
-
 // The rotation that turns `from` onto `to` (both unit length).
 Quat turnOnto(const Vec3& from, const Vec3& to) { return glm::rotation(from, to); }
 
@@ -90,7 +79,7 @@ bool Joint::worldFrames(Quat& onThis, Quat& onConnected) const {
 Joint::Impl::~Impl() {
     if (!world) return;
     if (live) world->deactivateJoint(*this);
-    swapRemoveJoint(world->jointRegistry, *this, &Joint::Impl::registryIndex);
+    swapRemove(world->jointRegistry, *this, &Joint::Impl::registryIndex);
 }
 
 // The turn from the connected frame to this frame, split into a swing of the twist axis and a
@@ -128,19 +117,17 @@ float HingeJoint::angle() const {
 void PhysicsWorld::Impl::activateJoint(Joint::Impl& j) {
     if (!j.world) {
         j.world = this;
-        j.registryIndex = static_cast<int>(jointRegistry.size());
-        jointRegistry.push_back(&j);
+        pushIndexed(jointRegistry, j, &Joint::Impl::registryIndex);
     }
     j.live = true;
-    j.listIndex = static_cast<int>(waitingJoints.size());
-    waitingJoints.push_back(&j);
+    pushIndexed(waitingJoints, j, &Joint::Impl::listIndex);
     jointsMayBeMade = true;
 }
 
 void PhysicsWorld::Impl::deactivateJoint(Joint::Impl& j) {
     j.live = false;
     unmakeJoint(j);
-    swapRemoveJoint(waitingJoints, j, &Joint::Impl::listIndex);
+    swapRemove(waitingJoints, j, &Joint::Impl::listIndex);
 }
 
 void PhysicsWorld::Impl::makeWaitingJoints() {
@@ -149,7 +136,7 @@ void PhysicsWorld::Impl::makeWaitingJoints() {
     for (size_t i = 0; i < waitingJoints.size();) {
         Joint::Impl& j = *waitingJoints[i];
         if (makeJoint(j))
-            swapRemoveJoint(waitingJoints, j, &Joint::Impl::listIndex);
+            swapRemove(waitingJoints, j, &Joint::Impl::listIndex);
         else
             ++i;
     }
@@ -192,8 +179,7 @@ void PhysicsWorld::Impl::unmakeJoint(Joint::Impl& j) {
     j.constraint.reset();
     --madeJoints;
     if (!j.live || j.listIndex >= 0) return;
-    j.listIndex = static_cast<int>(waitingJoints.size());
-    waitingJoints.push_back(&j);
+    pushIndexed(waitingJoints, j, &Joint::Impl::listIndex);
 }
 
 void PhysicsWorld::Impl::placeInSolver(Joint::Impl& j) {

@@ -70,6 +70,24 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& lossy
 // compound body the child's.
 Collider* colliderOf(const btCollisionObject* object, int childIndex);
 
+// Lists of pointers whose items know their own place (`index`): O(1) removal, order not kept.
+template <class T>
+void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
+    const int i = item.*index;
+    if (i < 0) return;
+    T* last = list.back();
+    list[static_cast<size_t>(i)] = last;
+    last->*index = i;
+    list.pop_back();
+    item.*index = -1;
+}
+
+template <class T>
+void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
+    item.*index = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
 // The kinematic pose source Bullet reads at the start of each step.
 struct KinematicMotion final : btMotionState {
     btTransform pose = btTransform::getIdentity();

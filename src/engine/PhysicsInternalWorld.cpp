@@ -276,25 +276,6 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-namespace {
-template <class T>
-void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
-    const int i = item.*index;
-    if (i < 0) return;
-    T* last = list.back();
-    list[static_cast<size_t>(i)] = last;
-    last->*index = i;
-    list.pop_back();
-    item.*index = -1;
-}
-
-template <class T>
-void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
-    item.*index = static_cast<int>(list.size());
-    list.push_back(&item);
-}
-}  // namespace
-
 void PhysicsWorld::Impl::registerCollider(Collider::Impl& c) { pushIndexed(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::unregisterCollider(Collider::Impl& c) { swapRemove(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::registerBody(Rigidbody::Impl& b) { pushIndexed(bodyRegistry, b, &Rigidbody::Impl::registryIndex); }
@@ -693,8 +674,11 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
         b->updateFollowers();
     }
     if (deepWriteBacks.empty()) return;
-    std::stable_sort(deepWriteBacks.begin(), deepWriteBacks.end(),
-                     [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
+    // By depth, then by place in the body list: the same order every time, and unlike a stable
+    // sort, no buffer to allocate.
+    std::sort(deepWriteBacks.begin(), deepWriteBacks.end(), [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->listIndex < y->listIndex;
+    });
     for (Rigidbody::Impl* b : deepWriteBacks) {
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
         b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));

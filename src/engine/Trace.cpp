@@ -118,7 +118,7 @@ void Trace::timescale(float scale) {
 }
 
 void Trace::kinematic(const std::string& objectName, bool on) {
-    if (enabled_) emit("kinematic", quote(objectName) + (on ? " on" : " off"));
+    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
 }
 
 void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {

@@ -41,7 +41,7 @@ public:
     static void scene(const std::string& name);
     static void setting(const std::string& key, const std::string& formattedValue);
     static void timescale(float scale);
-    static void kinematic(const std::string& objectName, bool on);  // a body switched
+    static void kinematic(const std::string& objectName, bool on);  // a body switched kinematic or dynamic
     // An animation parameter that changed; `formattedValue` is a number or true/false.
     static void anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue);
     static void animEvent(const std::string& objectName, const std::string& operation);

@@ -5,6 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,21 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndTurnsDynamicWhereItStands
     // One step of free fall from rest, from exactly where it stood.
     expectNear(spot - Vec3(0, kG * kStep * kStep, 0), o->transform().position(), 1e-4f);
     EXPECT_LT(angleBetween(turn, o->transform().rotation()), 0.01f);
+}
+
+TEST_F(PhysicsTest, EachSwitchBetweenKinematicAndDynamicIsTracedOnce) {
+    GameObject* o = ball("Limb", Vec3(0, 5, 0));
+    Rigidbody& body = bodyOf(o);
+    std::vector<std::string> lines;
+    Trace::setSink([&](const std::string& line) { lines.push_back(line.substr(line.find(' ') + 1)); });
+    Trace::setEnabled(true);
+    body.setKinematic(true);
+    body.setKinematic(true);  // no change, no line
+    steps(1);
+    body.setKinematic(false);
+    Trace::setEnabled(false);
+    Trace::setSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false"}), lines);
 }
 
 TEST_F(PhysicsTest, DynamicBodyTurnedKinematicStopsWhereItIs) {
@@ -542,6 +558,19 @@ TEST_F(PhysicsTest, ASleeperWokenByAHitMovesAndKeepsItsOldTouches) {
     steps(40);
     EXPECT_GT(resting->transform().position().x, 0.5f) << "woken by the hit and written back";
     EXPECT_EQ((std::vector<std::string>{"Ground", "Striker"}), restingLog.collisions);
+}
+
+// A sleeper's touches are set aside while it sleeps; once it wakes they count as going on only
+// while it still touches: lifted off and landing again is a new touch.
+TEST_F(PhysicsTest, ASleeperLiftedOffTheGroundLandsAsANewTouch) {
+    ground();
+    GameObject* b = ball("Ball", Vec3(0, 0.5f, 0));
+    ContactLog& log = logOn(b);
+    steps(200);
+    ASSERT_TRUE(bodyOf(b).isSleeping());
+    bodyOf(b).setPosition(Vec3(0, 1.5f, 0));
+    steps(100);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Ground"}), log.collisions);
 }
 
 struct SlowRollCase {
