@@ -68,7 +68,7 @@ TEST_F(FiguresScene, TheFiguresWalkKickDiveAndGoLimpAndTheTraceSaysSo) {
     EXPECT_EQ(keeper->landings, 1);
     EXPECT_EQ(count("animevent \"Walker\" \"Step\""), walker->steps);
     EXPECT_GE(walker->steps, 11);  // two steps a second for six seconds
-    EXPECT_GE(count("kinematic \"Hips\" off"), 1);
+    EXPECT_GE(count("kinematic \"Hips\" false"), 1);
 }
 
 }  // namespace
