@@ -1,6 +1,16 @@
-// The goalkeeper template: a figure in the keeper's colours with big gloves, carrying
-// GoalKeeper. It stands facing the kickers (the spawn spot turns it round). For now it has no
-// colliders of its own, so it neither blocks nor deflects shots.
+// The goalkeeper template and the ragdoll that takes its place when a ball knocks it over.
+//
+// The keeper is a figure in its own kit with big gloves, facing the kickers (the spawn spot
+// turns it round), carrying GoalKeeper and the keeper's animation controller. Child 1 is the
+// figure's "Body", whose renderer blinks as the keeper fades in. Its root carries one light
+// rigid body (impulses of 20 to 30 carry it a body's width or so, high angular drag keeps it
+// upright) with a box under the boots to stand on; the colliders on its bones ride along with
+// the animation:
+// - the body a ball knocks over: the trunk (hips to shoulders) and the head;
+// - the blocking collider (GoalekeeparHit): a capsule over each forearm and glove. Standing,
+//   the gloves hang beside the hips; in a dive they lead the stretched body, so a keeper that
+//   dives the right way gets its gloves to the ball and one beaten by the shot does not.
+// All of it is on the ray-ignored layer, out of the stroke's way.
 #pragma once
 
 #include "engine/Scene.h"
@@ -8,5 +18,7 @@
 namespace scenes {
 
 engine::Template goalkeeperTemplate();
+// A limp keeper in the same kit, every limb dynamic, falling back from where it stood.
+engine::Template keeperRagdollTemplate();
 
 }  // namespace scenes

@@ -152,7 +152,9 @@ TEST_F(FigureTest, TheKeepersDivesEndByCallingGoForBallFalse) {
     };
     for (const float side : {0.0f, 1.0f}) {
         SCOPED_TRACE(side);
+        // Facing the kickers, as in the match: "JumpValueY" 1 dives to their right (+x).
         GameObject& root = build(Vec3(side * 5, 0, 0), false);
+        root.transform().setEulerAngles(Vec3(0, 180, 0));
         auto* keeper = root.addComponent<Keeper>();
         Animator& animator = scenes::animateFigure(root, scenes::controllers::keeper());
         eng.frames(5);

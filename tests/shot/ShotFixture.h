@@ -29,6 +29,8 @@
 #include "match/MatchSetup.h"
 #include "match/MatchStage.h"
 #include "match/ScoreManager.h"
+#include "scenes/Figures.h"
+#include "scenes/controllers/Controllers.h"
 #include "shot/DontGoThroughThings.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
@@ -218,7 +220,12 @@ private:
                 engine::Color::black();
         };
         keeperTemplate.name = "GoalKeeper";
-        keeperTemplate.build = [](GameObject& root) { root.addComponent<GoalKeeper>(); };
+        // A keeper that dives on its controller but has no body: it never touches the ball.
+        keeperTemplate.build = [](GameObject& root) {
+            scenes::buildFigure(root, scenes::looks::goalkeeper());
+            scenes::animateFigure(root, scenes::controllers::keeper());
+            root.addComponent<GoalKeeper>();
+        };
 
         const float speed = options.ballSpeed;
         const engine::Template score = scoreTemplate;

@@ -2,8 +2,9 @@
 // "Moving", and dives chosen by "JumpValueX"/"JumpValueY" under "Jump".
 //
 // Clip events (operations of the keeper's behaviour): a side-step pushes off with "Left" or
-// "Right" and calls "SetAnimLOrR" as it ends; every dive calls "GoForBallFalse" once the
-// keeper is down, which is what ends the dive.
+// "Right" and calls "SetAnimLOrR" as it ends; a dive pushes off the same way (a high one
+// also with "JumpOn_CenterTop") and calls "GoForBallFalse" once the keeper is down, which is
+// what ends the dive.
 #include "scenes/controllers/Controllers.h"
 
 namespace scenes::controllers {
@@ -69,15 +70,21 @@ std::vector<engine::KeyPose> diveLeft(bool high) {
             {1.4f, down, engine::Vec3(-1.2f, -0.6f, 0)}};
 }
 
-engine::ClipRef sideStep(const char* name, bool toLeft) {
+// "Left" and "Right" are the kickers' sides: the keeper faces them, so their left is its own
+// right, and the clips written for the keeper's left are mirrored for it.
+engine::ClipRef sideStep(const char* name, bool toKickersLeft) {
     const auto keys = sideStepLeft();
-    return clip(name, 0.7f, true, toLeft ? keys : mirroredKeys(keys),
-                {{0.1f, toLeft ? "Left" : "Right"}, {0.7f, "SetAnimLOrR"}});
+    return clip(name, 0.7f, true, toKickersLeft ? mirroredKeys(keys) : keys,
+                {{0.1f, toKickersLeft ? "Left" : "Right"}, {0.7f, "SetAnimLOrR"}});
 }
 
-engine::ClipRef dive(const char* name, bool toLeft, bool high) {
+// The push off carries the body towards the dive (and up, for a high one); it is the
+// keeper's own impulse, so a keeper still blinking in only dives on the spot.
+engine::ClipRef dive(const char* name, bool toKickersLeft, bool high) {
     const auto keys = diveLeft(high);
-    return clip(name, 1.4f, false, toLeft ? keys : mirroredKeys(keys), {{1.2f, "GoForBallFalse"}});
+    std::vector<engine::ClipEvent> events = {{0.15f, toKickersLeft ? "Left" : "Right"}, {1.2f, "GoForBallFalse"}};
+    if (high) events.insert(events.begin() + 1, {0.15f, "JumpOn_CenterTop"});
+    return clip(name, 1.4f, false, toKickersLeft ? mirroredKeys(keys) : keys, std::move(events));
 }
 
 }  // namespace

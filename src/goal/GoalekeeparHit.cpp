@@ -1,0 +1,16 @@
+#include "goal/GoalekeeparHit.h"
+
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "shot/ForceToBall.h"
+#include "shot/ParabolaController_Demo.h"
+
+void GoalekeeparHit::onCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    engine::Log::info("c.\t" + other->tag);
+    if (!other->compareTag("Ball")) return;
+    if (auto* body = other->getComponent<engine::Rigidbody>()) body->setUseGravity(true);
+    if (auto* flight = other->getComponent<ParabolaController_Demo>()) flight->setEnabled(false);
+    if (auto* player = other->getComponent<ForceToBall>(); player && !player->istouch) player->BallForceWhenhitPlayer();
+}
