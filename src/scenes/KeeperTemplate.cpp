@@ -20,6 +20,7 @@ constexpr float kKeeperDrag = 3;
 constexpr float kUpright = 50;  // angular drag: every spin is gone within a physics step
 constexpr float kRagdollMass = 70;
 constexpr float kFallBackImpulse = 60;
+constexpr float kFallSeconds = 2.5f;
 
 engine::GameObject* findBone(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
@@ -56,7 +57,8 @@ void addBlockingColliders(engine::GameObject& root) {
     }
 }
 
-// Makes the ragdoll limp on its first frame and tips it over backwards, away from the ball.
+// Makes the ragdoll limp on its first frame and tips it over backwards, away from the ball;
+// once it has come down it stays where it lies, as scenery, costing the physics nothing.
 class FallBack : public engine::Behaviour {
 public:
     void start() override {
@@ -64,6 +66,14 @@ public:
         if (engine::GameObject* chest = findBone(gameObject(), "Chest"))
             if (auto* body = chest->getComponent<engine::Rigidbody>())
                 body->addForce(-transform().forward() * kFallBackImpulse, engine::ForceMode::Impulse);
+        startRoutine(LieStill());
+    }
+
+private:
+    engine::Routine LieStill() {
+        co_await engine::wait(kFallSeconds);
+        for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+            body->setKinematic(true);
     }
 };
 
