@@ -35,6 +35,9 @@ void addBar(engine::GameObject& goal, const std::string& name, const Vec3& from,
     const bool upright = std::abs(span.y) > std::abs(span.x);
     engine::GameObject& bar = makeChild(goal, name, mid);
     bar.addComponent<engine::CapsuleCollider>()->set(kPostRadius, length + 2 * kPostRadius, upright ? 1 : 0);
+    // A ball off the woodwork may stop in front of the goal, short of the wall behind it: the
+    // bar itself counts the miss (a solid collider already, so it stops nothing new).
+    bar.addComponent<MissedCollider>();
     const Vec3 turn = upright ? Vec3(0) : Vec3(0, 0, 90);
     addVisual(bar, "Look", PrimitiveMesh::Cylinder, postWhite(), Vec3(0),
               Vec3(2 * kPostRadius, length * 0.5f + kPostRadius, 2 * kPostRadius), turn, false);

@@ -129,7 +129,7 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         {0.0f, 4.6f, layout::kGoalLineZ},   // over the bar
     };
     const ScoreManager& sm = *ScoreManager::_instance;
-    const MissedCollider& miss = the<MissedCollider>();
+    const MissedCollider& miss = *scene().find("MissedCollider")->getComponent<MissedCollider>();
     int goals = 0;
     for (const Vec3& target : misses) {
         ASSERT_TRUE(shootAt(kMouthTargets[2])) << "the streak's goal";
@@ -143,6 +143,25 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak";
         eng.runUntil([] { return false; }, 1.0f, kFrame);
         EXPECT_EQ(goals, sm.PlayerScore) << "a stroke to " << target.x << "," << target.y << " scored";
+    }
+}
+
+TEST_F(Shooting, AShotOffTheWoodworkBreaksTheStreakWhereverItComesToRest) {
+    const float post = layout::kGoalHalfWidth + layout::kPostRadius;
+    const Vec3 woodwork[] = {
+        {-post - 0.35f, 1.0f, layout::kGoalLineZ},  // left post
+        {post + 0.35f, 1.6f, layout::kGoalLineZ},  // right post
+        {0.8f, layout::kGoalHeight + 0.35f, layout::kGoalLineZ},  // crossbar
+    };
+    const ScoreManager& sm = *ScoreManager::_instance;
+    for (const Vec3& target : woodwork) {
+        ASSERT_TRUE(shootAt(kMouthTargets[2])) << "the streak's goal";
+        ASSERT_GE(sm.ContinuesShot, 1);
+        const int goals = sm.PlayerScore;
+        eng.runUntil([] { return false; }, 2.1f, kFrame);  // every lockout of an earlier miss is over
+        EXPECT_FALSE(shootAt(target)) << "a stroke to " << target.x << "," << target.y << " scored";
+        EXPECT_EQ(0, sm.ContinuesShot) << "a shot off the woodwork at " << target.x << "," << target.y << " keeps the streak";
+        EXPECT_EQ(goals, sm.PlayerScore);
     }
 }
 
