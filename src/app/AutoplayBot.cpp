@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Time.h"
+#include "goal/GoalKeeper.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
@@ -59,14 +60,24 @@ Vec3 AutoplayBot::pickAim() const {
         }
     const float mouthZ = centre.z - half.z;
     const float floorY = centre.y - half.y;
+    const double pick = uniform(0, 1);
+    const GoalKeeper* keeper = GoalKeeper::_instance.get();
     float x;
-    if (uniform(0, 1) < 0.1) {  // now and then a shot goes wide of a post
+    float y = floorY + static_cast<float>(uniform(0.15, 0.85)) * 2 * half.y;
+    if (pick < 0.1) {  // now and then a shot goes wide of a post
         const float side = uniform(0, 1) < 0.5 ? -1.0f : 1.0f;
         x = side * (half.x + static_cast<float>(uniform(0.4, 1.6)));
+    } else if (keeper && pick < 0.4) {
+        // The side the keeper stands away from, into the far part of the goal.
+        const float away = keeper->transform().position().x > 0 ? -1.0f : 1.0f;
+        x = away * static_cast<float>(uniform(0.45, 0.9)) * half.x;
+    } else if (keeper && pick < 0.6) {
+        // Within the keeper's reach: a save if it dives that way, a knock-over if it stays.
+        x = keeper->transform().position().x + static_cast<float>(uniform(-1.2, 1.2));
+        y = floorY + static_cast<float>(uniform(0.3, 1.4));
     } else {
         x = static_cast<float>(uniform(-0.85, 0.85)) * half.x;
     }
-    const float y = floorY + static_cast<float>(uniform(0.15, 0.85)) * 2 * half.y;
     return {x, y, mouthZ};
 }
 

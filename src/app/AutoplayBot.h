@@ -1,7 +1,8 @@
 // The autoplay bot: plays the player's side of a match the way a person's finger would.
 //
 // It waits for the match to start, for each fresh ball and for the round glides, thinks for a
-// moment, picks an aim point in the goal mouth (seeded spread, now and then wide of a post),
+// moment, picks an aim point in the goal mouth (seeded spread, now and then wide of a post,
+// sometimes the side away from the keeper, sometimes within its reach, as players do),
 // projects the stroke from the ball to that point through the camera and then presses, drags
 // and releases "Fire1" through engine::Input over several frames. It never touches game state
 // directly. Call tick() once per frame before the engine samples input.

@@ -4,6 +4,7 @@
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "goal/KeeperRecord.h"
 #include "match/ScoreManager.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@ MatchRecorder::MatchRecorder(uint64_t seed) {
     s_.competitors[2].id = "opponent1";
     startTime_ = Time::timeAsDouble();
     startFrame_ = Time::frameCount();
+    KeeperRecord::current().clear();
 }
 
 void MatchRecorder::countShot(GameObject* ball, int competitor) {
@@ -37,6 +39,9 @@ void MatchRecorder::observe() {
         CompetitorStats& stats = s_.competitors[c];
         countShot(competitor.ball.get(), static_cast<int>(c));
         if (competitor.score > lastScore_[c]) ++stats.goals;  // one goal per scoring call
+        if (competitor.score >= lastScore_[c] + 2) ++stats.twoPointGoals;
+        stats.keeperKnockOvers = KeeperRecord::current().knockOvers[c];
+        stats.keeperBlocks = KeeperRecord::current().blocks[c];
         lastScore_[c] = competitor.score;
         stats.score = competitor.score;
         stats.round = competitor.round;
@@ -84,6 +89,9 @@ std::string toJson(const MatchSummary& s) {
         cj["round"] = c.round;
         cj["shots"] = c.shots;
         cj["goals"] = c.goals;
+        cj["two_point_goals"] = c.twoPointGoals;
+        cj["keeper_knock_overs"] = c.keeperKnockOvers;
+        cj["keeper_blocks"] = c.keeperBlocks;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;

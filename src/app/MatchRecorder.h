@@ -22,6 +22,9 @@ struct CompetitorStats {
     int round = 0;
     int shots = 0;
     int goals = 0;
+    int keeperKnockOvers = 0;  // keepers this competitor's balls knocked over
+    int keeperBlocks = 0;      // shots the keeper's gloves stopped
+    int twoPointGoals = 0;
 };
 
 struct MatchSummary {

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Transform.h"
+#include "goal/KeeperRecord.h"
 #include "match/AudioManager.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIForceToBall.h"
@@ -188,6 +189,7 @@ void GoalKeeper::onCollisionEnter(const engine::Collision& collision) {
         if (opponent->istouch) return;
         if (score) (other->name == "AIFootball0" ? score->is_AI0RagDollTouch : score->is_AI1RagDollTouch) = true;
     }
+    KeeperRecord::count(KeeperRecord::current().knockOvers, *other);
     KnockOver();
 }
 
