@@ -1,5 +1,6 @@
 #include "scenes/KeeperTemplate.h"
 
+#include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 #include "goal/GoalKeeper.h"
@@ -20,7 +21,7 @@ constexpr float kKeeperDrag = 3;
 constexpr float kUpright = 50;  // angular drag: every spin is gone within a physics step
 constexpr float kRagdollMass = 70;
 constexpr float kFallBackImpulse = 60;
-constexpr float kFallSeconds = 2.5f;
+constexpr float kFallSeconds = 2;
 
 engine::GameObject* findBone(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
@@ -58,11 +59,14 @@ void addBlockingColliders(engine::GameObject& root) {
 }
 
 // Makes the ragdoll limp on its first frame and tips it over backwards, away from the ball;
-// once it has come down it stays where it lies, as scenery, costing the physics nothing.
+// once it has come down it stays where it lies as scenery: its bodies, joints and colliders
+// go, so the physics no longer sees it (and a new keeper never stumbles over it).
 class FallBack : public engine::Behaviour {
 public:
     void start() override {
         setFigureKinematic(gameObject(), false);
+        for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+            body->setContinuousCollision(false);
         if (engine::GameObject* chest = findBone(gameObject(), "Chest"))
             if (auto* body = chest->getComponent<engine::Rigidbody>())
                 body->addForce(-transform().forward() * kFallBackImpulse, engine::ForceMode::Impulse);
@@ -72,8 +76,14 @@ public:
 private:
     engine::Routine LieStill() {
         co_await engine::wait(kFallSeconds);
-        for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
-            body->setKinematic(true);
+        RemoveAll<engine::Joint>();
+        RemoveAll<engine::Collider>();
+        RemoveAll<engine::Rigidbody>();
+    }
+
+    template <class T>
+    void RemoveAll() {
+        for (T* part : gameObject().getComponentsInChildren<T>(true)) engine::destroy(part);
     }
 };
 
