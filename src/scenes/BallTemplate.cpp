@@ -69,7 +69,8 @@ engine::Template playerBallTemplate(std::shared_ptr<const engine::AudioClip> kic
                 root.addComponent<engine::ParticleCollider>();
                 root.addComponent<engine::ParticleRigidbody>();
                 root.addComponent<DontGoThroughThings>()->layerMask =
-                    engine::Layers::AllMask & ~(1u << layout::kDrawOnlyLayer) & ~(1u << layout::kBallLayer);
+                    engine::Layers::AllMask & ~(1u << layout::kDrawOnlyLayer) & ~(1u << layout::kBallLayer) &
+                    ~(1u << layout::kFallenLayer);
 
                 auto* flight = root.addComponent<ParabolaController_Demo>();
                 auto* force = root.addComponent<ForceToBall>();

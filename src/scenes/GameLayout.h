@@ -23,6 +23,8 @@ inline constexpr int kDrawOnlyLayer = 8;  // hit by the stroke's rays, ignored b
 // Every ball: balls never touch each other, and a ball's sweep looks through the others, so the
 // spent balls lying about never stop, deflect or pull back a later shot.
 inline constexpr int kBallLayer = 9;
+// Figures knocked over (the keeper's ragdoll): a ball flies on through them, untouched.
+inline constexpr int kFallenLayer = 10;
 
 inline constexpr float kGoalLineZ = 28;
 inline constexpr float kGoalHalfWidth = 4;  // inner edge of the posts

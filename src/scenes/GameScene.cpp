@@ -144,6 +144,7 @@ void buildGameScene(engine::Scene& scene) {
         MatchSetup match;
         setUpRenderSettings(scene);
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kBallLayer);
+        scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kFallenLayer);
         match.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         const GoalParts goal = buildGoal(scene);

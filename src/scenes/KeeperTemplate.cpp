@@ -6,6 +6,7 @@
 #include "goal/GoalKeeper.h"
 #include "goal/GoalekeeparHit.h"
 #include "scenes/Figures.h"
+#include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
 #include "scenes/controllers/Controllers.h"
 
@@ -103,7 +104,7 @@ engine::Template goalkeeperTemplate() {
 
 engine::Template keeperRagdollTemplate() {
     return {"GoalKeeperRagdoll", [](engine::GameObject& root) {
-                root.layer = engine::Layers::IgnoreRaycast;
+                root.layer = layout::kFallenLayer;
                 buildFigure(root, looks::goalkeeper(), {.limbBodies = true, .mass = kRagdollMass});
                 root.addComponent<FallBack>();
             }};

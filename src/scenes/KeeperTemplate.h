@@ -18,7 +18,8 @@
 namespace scenes {
 
 engine::Template goalkeeperTemplate();
-// A limp keeper in the same kit, every limb dynamic, falling back from where it stood.
+// A limp keeper in the same kit, every limb dynamic, falling back from where it stood, on
+// the layer of fallen figures (balls fly through it, the ground holds it).
 engine::Template keeperRagdollTemplate();
 
 }  // namespace scenes

@@ -13,8 +13,11 @@
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using namespace engine;
 using scenes::testing::GameSceneFixture;
@@ -146,11 +149,17 @@ TEST_F(GameScene, GoalTriggerMissColliderAndPitchAreInPlace) {
     EXPECT_NEAR(0, mouth.center.x, 1e-3f) << "the goal is centred on x = 0";
     EXPECT_GT(mouth.center.z, scenes::layout::kGoalLineZ);
 
-    const MissedCollider& miss = the<MissedCollider>();
-    const auto walls = miss.gameObject().getComponents<Collider>();
-    ASSERT_FALSE(walls.empty());
-    for (const Collider* c : walls) EXPECT_FALSE(c->isTrigger());
-    EXPECT_EQ(Layers::IgnoreRaycast, miss.gameObject().layer);
+    // The wall behind the goal, and the posts and crossbar.
+    std::vector<std::string> missNames;
+    for (const MissedCollider* miss : scene().liveComponents<MissedCollider>()) {
+        missNames.push_back(miss->gameObject().name);
+        const auto walls = miss->gameObject().getComponents<Collider>();
+        ASSERT_FALSE(walls.empty());
+        for (const Collider* c : walls) EXPECT_FALSE(c->isTrigger());
+    }
+    std::sort(missNames.begin(), missNames.end());
+    EXPECT_EQ((std::vector<std::string>{"Crossbar", "LeftPost", "MissedCollider", "RightPost"}), missNames);
+    EXPECT_EQ(Layers::IgnoreRaycast, scene().find("MissedCollider")->layer);
 
     const auto surfaces = scene().findWithTag("DrawSurface");
     ASSERT_FALSE(surfaces.empty());
