@@ -1,6 +1,5 @@
 #include "scenes/KeeperTemplate.h"
 
-#include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 #include "goal/GoalKeeper.h"
@@ -21,8 +20,10 @@ constexpr float kKeeperMass = 10;
 constexpr float kKeeperDrag = 3;
 constexpr float kUpright = 50;  // angular drag: every spin is gone within a physics step
 constexpr float kRagdollMass = 70;
-constexpr float kFallBackImpulse = 60;
-constexpr float kFallSeconds = 2;
+constexpr float kFallBackImpulse = 90;
+constexpr float kFallBackTurn = 70;
+constexpr float kRagdollAngularDrag = 1;
+constexpr float kFallSeconds = 1.5f;
 
 engine::GameObject* findBone(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
@@ -59,25 +60,22 @@ void addBlockingColliders(engine::GameObject& root) {
     }
 }
 
-// Makes the ragdoll limp on its first frame and tips it over backwards, away from the ball;
-// once it has come down it stays where it lies as scenery: its bodies, joints and colliders
-// go, so the physics no longer sees it (and a new keeper never stumbles over it).
+// Tips the fallen keeper over backwards, away from the ball, as one body; once it is down it
+// stays where it lies as scenery: its body and collider go, so the physics no longer sees it
+// (and a new keeper never stumbles over it).
 class FallBack : public engine::Behaviour {
 public:
     void start() override {
-        setFigureKinematic(gameObject(), false);
-        for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
-            body->setContinuousCollision(false);
-        if (engine::GameObject* chest = findBone(gameObject(), "Chest"))
-            if (auto* body = chest->getComponent<engine::Rigidbody>())
-                body->addForce(-transform().forward() * kFallBackImpulse, engine::ForceMode::Impulse);
+        if (auto* body = getComponent<engine::Rigidbody>()) {
+            body->addForce(-transform().forward() * kFallBackImpulse, engine::ForceMode::Impulse);
+            body->addTorque(-transform().right() * kFallBackTurn, engine::ForceMode::Impulse);
+        }
         startRoutine(LieStill());
     }
 
 private:
     engine::Routine LieStill() {
         co_await engine::wait(kFallSeconds);
-        RemoveAll<engine::Joint>();
         RemoveAll<engine::Collider>();
         RemoveAll<engine::Rigidbody>();
     }
@@ -105,7 +103,12 @@ engine::Template goalkeeperTemplate() {
 engine::Template keeperRagdollTemplate() {
     return {"GoalKeeperRagdoll", [](engine::GameObject& root) {
                 root.layer = layout::kFallenLayer;
-                buildFigure(root, looks::goalkeeper(), {.limbBodies = true, .mass = kRagdollMass});
+                buildFigure(root, looks::goalkeeper());
+                auto* body = root.addComponent<engine::Rigidbody>();
+                body->setMass(kRagdollMass);
+                body->setContinuousCollision(false);
+                body->angularDrag = kRagdollAngularDrag;
+                root.addComponent<engine::CapsuleCollider>()->set(0.25f, 1.85f, 1, Vec3(0, 0.93f, 0));
                 root.addComponent<FallBack>();
             }};
 }

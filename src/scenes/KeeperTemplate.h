@@ -18,8 +18,9 @@
 namespace scenes {
 
 engine::Template goalkeeperTemplate();
-// A limp keeper in the same kit, every limb dynamic, falling back from where it stood, on
-// the layer of fallen figures (balls fly through it, the ground holds it).
+// The knocked-over keeper in the same kit: it topples over backwards from where it stood
+// and lies there, on the layer of fallen figures (balls fly through it, the ground holds it).
+// One body for the whole figure, until the articulated ragdoll figure takes its place.
 engine::Template keeperRagdollTemplate();
 
 }  // namespace scenes
