@@ -258,15 +258,15 @@ TEST(KeeperContact, ABallThatHasReboundedPassesAndAFreshOneKnocksTheKeeperOverOn
     GoalKeeper* const first = f.keeper();
     const Vec3 at = first->transform().position();
     first->onCollisionEnter(touchBy(*shot));
+    const auto ragdolls = f.objectsNamed("GoalKeeperRagdoll");
+    ASSERT_EQ(1u, ragdolls.size());
+    EXPECT_LT(distance(at, ragdolls[0]->transform().position()), 0.01f) << "the ragdoll takes the keeper's place";
     f.frames(1);
     EXPECT_EQ(nullptr, f.keeper());
     EXPECT_TRUE(f.sm->isRagDollTouch);
     EXPECT_FALSE(f.sm->is_AI0RagDollTouch);
     EXPECT_FALSE(f.sm->is_AI1RagDollTouch);
     EXPECT_EQ(1, f.hitCues());
-    const auto ragdolls = f.objectsNamed("GoalKeeperRagdoll");
-    ASSERT_EQ(1u, ragdolls.size());
-    EXPECT_LT(distance(at, ragdolls[0]->transform().position()), 0.01f);
     EXPECT_FALSE(shot->getComponent<ForceToBall>()->istouch) << "the ball itself flies on";
 
     f.runUntil([&] { return f.keeper() != nullptr; }, 1.9f);
