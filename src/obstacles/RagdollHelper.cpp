@@ -133,10 +133,20 @@ void RagdollHelper::alignRootUnderRagdoll() {
     root.setPosition(Vec3(origin.x, groundBelow(origin), origin.z));
 
     const Vec3 lying = heading(ragdolledHeadPosition, ragdolledFeetPosition);
-    const Vec3 standing = heading(bonePosition(HumanBone::Head), midpoint(HumanBone::LeftFoot, HumanBone::RightFoot));
-    constexpr float kFlat = 1e-6f;  // a heading too short to say which way the figure lies
-    if (glm::dot(lying, lying) < kFlat || glm::dot(standing, standing) < kFlat) return;
-    root.setRotation(root.rotation() * turnAboutUp(standing, lying));
+    if (glm::dot(lying, lying) < 1e-6f) return;  // lying on end: no way to tell
+    root.setRotation(root.rotation() * turnAboutUp(animatedHeading(), lying));
+}
+
+// Feet to head of the animated pose, seen from above. An upright pose says next to nothing
+// about its facing that way (a slight lean would turn the figure half round), so it stands
+// for its root's forward: the figure gets up facing along the line it lay on.
+Vec3 RagdollHelper::animatedHeading() const {
+    const Vec3 head = bonePosition(HumanBone::Head);
+    const Vec3 feet = midpoint(HumanBone::LeftFoot, HumanBone::RightFoot);
+    const Vec3 flat = heading(head, feet);
+    constexpr float kUpright = 0.25f;  // level share of feet to head below which a pose is upright
+    if (glm::length(flat) < kUpright * glm::length(head - feet)) return heading(transform().forward(), Vec3(0));
+    return flat;
 }
 
 float RagdollHelper::groundBelow(const Vec3& origin) const {

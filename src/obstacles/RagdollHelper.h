@@ -59,6 +59,7 @@ private:
     void knockDown();
     void getUp();
     void alignRootUnderRagdoll();
+    engine::Vec3 animatedHeading() const;
     float groundBelow(const engine::Vec3& origin) const;
     void blendPose(float blend);
     void restoreUnanimatedParts();
