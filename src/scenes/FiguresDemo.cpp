@@ -138,3 +138,21 @@ void FigureLimpLoop::setLimp(bool limp) {
 }
 
 }  // namespace scenes
+
+namespace scenes {
+
+// ---- FigureBallThrower ----
+
+void FigureBallThrower::start() { startRoutine(IThrow()); }
+
+engine::Routine FigureBallThrower::IThrow() {
+    while (!spots.empty()) {
+        co_await engine::wait(interval);
+        if (last_) engine::destroy(last_.get());
+        const engine::Vec3 from = spots[static_cast<size_t>(thrown) % spots.size()];
+        last_ = engine::instantiate(ball, from, engine::Quat(1, 0, 0, 0));
+        ++thrown;
+    }
+}
+
+}  // namespace scenes

@@ -1,11 +1,16 @@
 // The behaviours of the "Figures" scene, each driving one figure through its controller:
 // a walker going round a circle, a stroller that walks and stops, a kicker kicking, a keeper
-// diving to alternate sides, and a figure switched limp and back.
+// diving to alternate sides, a figure switched limp and back, and balls thrown at a
+// knock-down figure.
 #pragma once
 
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+#include <vector>
 
 namespace scenes {
 
@@ -89,6 +94,22 @@ private:
     bool limp_ = false;
     engine::Vec3 standAt_{0};
     engine::Quat standFacing_{1, 0, 0, 0};
+};
+
+// Every `interval` seconds throws a ball carrying Ball from the next of `spots`; the ball flies
+// at the origin, where a knock-down figure stands, and is taken away when the next one comes.
+class FigureBallThrower : public engine::Behaviour {
+public:
+    engine::Template ball;
+    std::vector<engine::Vec3> spots;
+    float interval = 4;
+    int thrown = 0;
+
+    void start() override;
+
+private:
+    engine::Routine IThrow();
+    engine::Ref<engine::GameObject> last_;
 };
 
 }  // namespace scenes

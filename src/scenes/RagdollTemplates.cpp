@@ -4,6 +4,8 @@
 #include "obstacles/ForceRagdoll.h"
 #include "obstacles/RagdollHelper.h"
 #include "obstacles/RagdollperAll.h"
+#include "scenes/SceneKit.h"
+#include "shot/Ball.h"
 
 namespace scenes {
 namespace {
@@ -50,5 +52,19 @@ engine::Template ragdollTemplate(std::string name, FigureLook look) {
 
 engine::Template keeperRagdollTemplate() { return ragdollTemplate("KeeperRagdoll", looks::goalkeeper()); }
 engine::Template walkerRagdollTemplate() { return ragdollTemplate("WalkerRagdoll", looks::walker()); }
+
+engine::Template knockerBallTemplate() {
+    return {"KnockerBall", [](engine::GameObject& root) {
+                constexpr float kRadius = 0.17f;
+                root.tag = "Ball";
+                // Heavy enough that its push (ten times its distance from the origin) sends it
+                // at a walking figure's pace rather than a bullet's.
+                root.addComponent<engine::Rigidbody>()->setMass(3);
+                addSphere(root, kRadius);
+                addVisual(root, "Look", engine::PrimitiveMesh::Sphere,
+                          patterned(Color::white(), Color::hex(0x1d1f24), engine::Pattern::Ball), Vec3(0), Vec3(2 * kRadius));
+                root.addComponent<Ball>();
+            }};
+}
 
 }  // namespace scenes

@@ -49,4 +49,8 @@ engine::Template ragdollTemplate(std::string name, FigureLook look);
 engine::Template keeperRagdollTemplate();
 engine::Template walkerRagdollTemplate();
 
+// A heavy ball carrying Ball: cloned anywhere, it flies at the world's origin and knocks over
+// the knock-down figure it hits there.
+engine::Template knockerBallTemplate();
+
 }  // namespace scenes
