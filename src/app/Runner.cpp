@@ -85,7 +85,15 @@ int runProgram(const CommandLine& o) {
         return 2;
     }
     Trace::setEnabled(o.trace);
-    Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+    if (const std::string problem = Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+        !problem.empty()) {
+        // A path the player named is a mistake to point out; the default one is no reason to stop.
+        if (!o.settingsPath.empty()) {
+            std::fprintf(stderr, "football: %s\n", problem.c_str());
+            return 2;
+        }
+        Log::warning(problem + "; playing without saving");
+    }
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
     const int rc = o.headless ? runHeadless(o, seed) : runWindowed(o, seed);

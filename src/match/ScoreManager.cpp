@@ -12,6 +12,7 @@
 #include "shot/Player.h"
 
 #include <algorithm>
+#include <climits>
 
 engine::Ref<ScoreManager> ScoreManager::_instance;
 
@@ -280,7 +281,8 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    engine::Settings::setInt("TotalLevel", engine::Settings::getInt("TotalLevel", 0) + 1);
+    const int total = engine::Settings::getInt("TotalLevel", 0);
+    engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
     const int current = engine::Settings::getInt("CurrentLevel", 0);
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -382,6 +384,7 @@ TEST(MatchEndStored, AWinMovesToTheNextEnvironment) {
     };
     const Case cases[] = {
         {std::nullopt, std::nullopt, 1, 1}, {4, 3, 5, 4}, {7, 8, 8, 9}, {8, 9, 9, 0}, {20, 12, 21, 0},
+        {INT_MAX, 3, INT_MAX, 4},  // the level count saturates rather than wrapping negative
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total.value_or(-1) << " / " << c.current.value_or(-1));
