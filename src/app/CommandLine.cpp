@@ -86,5 +86,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (o.headless && !o.screenshotPath.empty())
+        return {std::nullopt, "--screenshot needs the window; it cannot be used with --headless"};
     return {o, ""};
 }

@@ -51,6 +51,10 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
 
 int runWindowed(const CommandLine& o, uint64_t seed) {
     if (!platform::displayAvailable()) {
+        if (!o.screenshotPath.empty()) {
+            std::fprintf(stderr, "football: no display available to take the screenshot %s\n", o.screenshotPath.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "football: no display available; playing one headless autoplay match instead\n");
         CommandLine h = o;
         h.headless = true;

@@ -105,16 +105,24 @@ bool GameWindow::createContext(std::string& error) {
     return true;
 }
 
-void GameWindow::openText() {
-    const std::optional<FontFiles> files = FontLocator::find(options_.fontPath);
+bool GameWindow::openFont(const std::string& path, std::string& why) {
+    const std::optional<FontFiles> files = FontLocator::find(path);
     if (!files) {
-        engine::Log::error(options_.fontPath.empty()
-                               ? "no DejaVu Sans font found (install fonts-dejavu-core or pass --font); texts will not show"
-                               : "cannot read the font " + options_.fontPath + "; texts will not show");
-        return;
+        why = path.empty() ? "no DejaVu Sans font found (install fonts-dejavu-core or pass --font)"
+                           : "cannot read the font " + path;
+        return false;
     }
+    return text_->open(*files, why);
+}
+
+// A font the player named that cannot be used is no reason to show no text at all.
+void GameWindow::openText() {
     std::string why;
-    if (!text_->open(*files, why)) engine::Log::error(why + "; texts will not show");
+    if (!options_.fontPath.empty()) {
+        if (openFont(options_.fontPath, why)) return;
+        engine::Log::warning(why + "; using the default font");
+    }
+    if (!openFont("", why)) engine::Log::error(why + "; texts will not show");
 }
 
 void GameWindow::openAudio() {

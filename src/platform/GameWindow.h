@@ -34,6 +34,7 @@ public:
 
 private:
     bool createContext(std::string& error);
+    bool openFont(const std::string& path, std::string& why);
     void openText();
     void openAudio();
     void updateSizes();
