@@ -192,6 +192,11 @@ public:
     Vec3 gravity() const;
     int bodyCount() const;
 
+    // Colliders on layers `a` and `b` never touch (no response, no contact or trigger event).
+    // Read when a pair first overlaps: set it while the scene is built.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool layersCollide(int a, int b) const;
+
     struct Impl;
     Impl& impl() { return *impl_; }
 

@@ -158,6 +158,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btVector3 gravity{0, -9.81f, 0};
 
+    // Which layers may touch which: bit b of layerMasks[a] says layer a meets layer b.
+    struct LayerFilter final : btOverlapFilterCallback {
+        uint32_t layerMasks[32];
+        LayerFilter();
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    LayerFilter layerFilter;
+
     std::vector<Rigidbody::Impl*> bodies;       // live bodies
     std::vector<Collider::Impl*> statics;       // static colliders in the world
     std::vector<Collider::Impl*> pending;       // live colliders waiting for placement

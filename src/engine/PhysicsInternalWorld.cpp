@@ -229,6 +229,7 @@ PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
     // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
     // the body), so Bullet need not refresh every bound every step.
     world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -48,6 +48,7 @@ engine::Template scoreTextTemplate() {
 engine::Template playerBallTemplate(std::shared_ptr<const engine::AudioClip> kickSound) {
     return {"Football", [kickSound](engine::GameObject& root) {
                 root.tag = "Ball";
+                root.layer = layout::kBallLayer;
                 auto* body = root.addComponent<engine::Rigidbody>();
                 body->setMass(1);
                 body->setUseGravity(false);
@@ -68,7 +69,7 @@ engine::Template playerBallTemplate(std::shared_ptr<const engine::AudioClip> kic
                 root.addComponent<engine::ParticleCollider>();
                 root.addComponent<engine::ParticleRigidbody>();
                 root.addComponent<DontGoThroughThings>()->layerMask =
-                    engine::Layers::AllMask & ~(1u << layout::kDrawOnlyLayer);
+                    engine::Layers::AllMask & ~(1u << layout::kDrawOnlyLayer) & ~(1u << layout::kBallLayer);
 
                 auto* flight = root.addComponent<ParabolaController_Demo>();
                 auto* force = root.addComponent<ForceToBall>();

@@ -20,6 +20,9 @@ namespace scenes::layout {
 
 // Layers of our content (0 default, 2 left out of the stroke's rays).
 inline constexpr int kDrawOnlyLayer = 8;  // hit by the stroke's rays, ignored by the ball's sweep
+// Every ball: balls never touch each other, and a ball's sweep looks through the others, so the
+// spent balls lying about never stop, deflect or pull back a later shot.
+inline constexpr int kBallLayer = 9;
 
 inline constexpr float kGoalLineZ = 28;
 inline constexpr float kGoalHalfWidth = 4;  // inner edge of the posts

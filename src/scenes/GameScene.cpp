@@ -236,6 +236,7 @@ void buildGameScene(engine::Scene& scene) {
     scene.build([&] {
         Parts parts;
         setUpRenderSettings(scene);
+        scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kBallLayer);
         parts.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         parts.goal = buildGoal(scene);

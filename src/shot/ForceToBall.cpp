@@ -10,6 +10,8 @@
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
 
+#include <optional>
+
 using engine::ForceMode;
 
 namespace {
@@ -18,6 +20,9 @@ constexpr float kHandOverImpulse = 10;
 constexpr float kHandOverDrag = 2;
 constexpr float kKeeperBounceImpulse = -15;
 constexpr float kKeeperBounceDrag = 1;
+// A handed-over ball slower than this, with ground right under it, has come to rest.
+constexpr float kRestSpeed = 0.15f;
+constexpr float kGroundReach = 0.05f;
 
 template <class T>
 void DestroyComponentOf(engine::GameObject& go) {
@@ -29,6 +34,7 @@ void DestroyComponentOf(engine::GameObject& go) {
 void ForceToBall::start() {
     _parabola = getComponent<ParabolaController_Demo>();
     _rbody = getComponent<engine::Rigidbody>();
+    if (const auto* sphere = getComponent<engine::SphereCollider>()) restRadius_ = sphere->radius();
     istouch = false;
     isGoal = false;
 }
@@ -37,8 +43,33 @@ void ForceToBall::update() {
     if (IsFevarBarFull && _effect) _effect->transform().setPosition(transform().position());
 }
 
+void ForceToBall::fixedUpdate() {
+    if (!istouch || settled_ || !_rbody || engine::sqrMagnitude(_rbody->velocity()) > kRestSpeed * kRestSpeed) return;
+    const auto ground = GroundBelow();
+    if (!ground) return;
+    if (isGoal && ground->collider->gameObject().compareTag("DrawSurface")) {
+        Freeze();
+        return;
+    }
+    // A missed ball stays in play as a body, at the size it is drawn.
+    settled_ = true;
+    if (auto* sphere = getComponent<engine::SphereCollider>(); sphere && restRadius_ > 0) sphere->setRadius(restRadius_);
+}
+
+std::optional<engine::RaycastHit> ForceToBall::GroundBelow() const {
+    const auto* sphere = getComponent<engine::SphereCollider>();
+    if (!sphere) return std::nullopt;
+    const engine::Ray down{transform().position(), engine::Vec3(0, -1, 0)};
+    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(down, sphere->radius() + kGroundReach)) {
+        if (!hit.collider || hit.collider->isTrigger() || hit.collider->gameObject().compareTag("Ball")) continue;
+        return hit;
+    }
+    return std::nullopt;
+}
+
 void ForceToBall::BallForce() {
     istouch = true;
+    EndFever();
     if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
     if (_rbody) {
         // The world forward taken as a vector of the ball's own frame, as the kick always was.
@@ -58,6 +89,7 @@ void ForceToBall::BallForce() {
 void ForceToBall::BallForceWhenhitPlayer() {
     istouch = true;
     isGoal = true;
+    EndFever();
     if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
     if (_rbody) {
         _rbody->setUseGravity(true);
@@ -65,6 +97,10 @@ void ForceToBall::BallForceWhenhitPlayer() {
         _rbody->drag = kKeeperBounceDrag;
     }
     if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+}
+
+void ForceToBall::EndFever() {
+    if (IsFevarBarFull) engine::destroy(_effect);
 }
 
 void ForceToBall::ProcessBall() {
@@ -83,7 +119,11 @@ void ForceToBall::onCollisionEnter(const engine::Collision& collision) {
 
 void ForceToBall::Freeze() {
     engine::GameObject& ball = gameObject();
-    if (IsFevarBarFull) engine::destroy(_effect);
+    // Laid on the surface under it at the size it is drawn: the wider flight collider would
+    // leave it hanging over the grass.
+    if (const auto ground = GroundBelow(); ground && restRadius_ > 0)
+        transform().setPosition(ground->point + engine::Vec3(0, restRadius_, 0));
+    EndFever();
     engine::destroy(_parabola);
     DestroyComponentOf<engine::ParticleCollider>(ball);
     DestroyComponentOf<engine::ParticleRigidbody>(ball);

@@ -7,13 +7,18 @@
 // `isGoal` — scored or bounced off the keeper, so it can no longer score; `isballgettouched`
 // — its one figure contact has happened.
 //
-// A ball that has scored or bounced freezes on its first contact with the "DrawSurface": its
-// flight, physics, sweep, trail and sound components are removed and it stays as scenery.
+// A ball that has scored or bounced freezes on its first contact with the "DrawSurface", or
+// when it comes to rest on it: its flight, physics, sweep, trail and sound components are
+// removed and it stays as scenery, laid on the grass at its drawn size. A missed ball that
+// comes to rest shrinks back from its flight collider to its drawn size and stays a body.
+// A ball's fever flames go out when it is handed over. Balls never touch one another (the
+// scene keeps them on a layer of their own), so spent balls never get in a later shot's way.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -39,6 +44,7 @@ public:
 
     void start() override;
     void update() override;
+    void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
     // End-of-flight impulse; the flight behaviour calls it when it is disabled.
@@ -53,5 +59,10 @@ public:
     void IsGoal();
 
 private:
+    void EndFever();
     void Freeze();
+    // The solid surface right under the ball (other balls and triggers looked through).
+    std::optional<engine::RaycastHit> GroundBelow() const;
+    float restRadius_ = 0;  // the ball's drawn size; it flies with a wider collider
+    bool settled_ = false;
 };
