@@ -50,6 +50,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
 }
 
 int runWindowed(const CommandLine& o, uint64_t seed) {
+    prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
         if (!o.screenshotPath.empty()) {
             std::fprintf(stderr, "football: no display available to take the screenshot %s\n", o.screenshotPath.c_str());
@@ -60,12 +61,10 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         h.headless = true;
         h.autoplay = true;
         h.summaryJson = true;
-        h.scene = kMatchSceneName;
+        h.scene = std::string(kMatchSceneName);
         return runHeadless(h, seed);
     }
     Engine eng;
-    const std::string scene = startScene(o);
-    if (!eng.loadSceneNow(scene)) return 2;
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay) {
         bot = std::make_unique<AutoplayBot>(seed);
@@ -75,6 +74,8 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     w.frames = o.frames;
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
+    if (o.samples) w.samples = *o.samples;
+    w.afterOpen = [&eng, scene = startScene(o)] { return eng.loadSceneNow(scene); };
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
     return rc;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -33,6 +34,9 @@ double processCpuMs() {
 double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
+
+// Taken while the program's statics are set up, before main: the start the player waits from.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -100,8 +104,10 @@ bool GameWindow::createContext(std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = chooseSamples(options_.samples, renderer);
     engine::Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                      renderer + ", " + (samples_ > 1 ? std::to_string(samples_) + "x multisampling" : "no multisampling"));
     return true;
 }
 
@@ -173,7 +179,7 @@ void GameWindow::apply(const WindowRequests& r, bool& running) {
 
 double GameWindow::renderFrame() {
     const auto start = std::chrono::steady_clock::now();
-    const bool offscreen = msaa_->bind(drawableW_, drawableH_, options_.samples);
+    const bool offscreen = msaa_->bind(drawableW_, drawableH_, samples_);
     scene_->render(eng_.scene(), drawableW_, drawableH_, *text_);
     ui_->render(eng_.scene(), drawableW_, drawableH_, *text_);
     if (offscreen) msaa_->resolve();
@@ -239,6 +245,9 @@ int GameWindow::run() {
         const auto presentStart = std::chrono::steady_clock::now();
         SDL_GL_SwapWindow(window_);
         timing.presentMs = msSince(presentStart);
+        if (frame == 0)
+            engine::Log::info("first frame presented " + std::to_string(std::lround(msSince(kProgramStart))) +
+                              " ms after start");
         timing.draws = scene_->drawCount();
         timing.renderMs = msSince(renderStart);
         timing.totalMs = msSince(frameStart);

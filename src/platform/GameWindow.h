@@ -60,6 +60,7 @@ private:
     bool paused_ = false;
     bool counted_ = false;
     int glErrorsLogged_ = 0;
+    int samples_ = 0;  // multisampling chosen for this renderer
 };
 
 }  // namespace platform

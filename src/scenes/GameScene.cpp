@@ -24,6 +24,8 @@
 #include "shot/SmoothFollow.h"
 
 #include <array>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,10 +60,21 @@ struct Clips {
     sounds::Clip kick = sounds::kick();
 };
 
-// Synthesised once per run and shared by every load of the scene.
+// Synthesised once per run and shared by every load of the scene. The synthesis is a pure
+// function of fixed inputs, so where and when it runs never changes a sample.
+std::shared_future<std::shared_ptr<const Clips>>& clipsInMaking() {
+    static std::shared_future<std::shared_ptr<const Clips>> making;
+    return making;
+}
+
+void startClips(std::launch how) {
+    std::shared_future<std::shared_ptr<const Clips>>& making = clipsInMaking();
+    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const Clips>(); }).share();
+}
+
 const Clips& clips() {
-    static const Clips synthesised;
-    return synthesised;
+    startClips(std::launch::deferred);
+    return *clipsInMaking().get();
 }
 
 void setUpRenderSettings(engine::Scene& scene) {
@@ -231,6 +244,8 @@ void showOnlyCountdown(const Parts& parts) {
 }
 
 }  // namespace
+
+void prepareGameSounds() { startClips(std::launch::async); }
 
 void buildGameScene(engine::Scene& scene) {
     scene.build([&] {

@@ -8,3 +8,5 @@ void registerScenes() {
     engine::SceneManager::registerScene("2", scenes::buildGameScene);
     engine::SceneManager::registerScene("Demo", scenes::buildDemoScene);
 }
+
+void prepareScenes() { scenes::prepareGameSounds(); }
