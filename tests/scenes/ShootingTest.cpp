@@ -138,7 +138,9 @@ TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
             },
             sm.GameLevel == roundBefore && sm.PlayerScore % 5 != 4 ? 3.0f : 12.0f, kFrame);
         const Vec3 view(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
-        if (sm.GameLevel != roundBefore) EXPECT_LT(distance(cam.position(), view), 1e-3f) << "round " << sm.GameLevel;
+        if (sm.GameLevel != roundBefore) {
+            EXPECT_LT(distance(cam.position(), view), 1e-3f) << "round " << sm.GameLevel;
+        }
     }
     EXPECT_EQ(3, roundChanges);
 }
