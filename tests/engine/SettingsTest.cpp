@@ -51,10 +51,13 @@ void writeFile(const std::string& path, const std::string& bytes) {
 std::optional<Settings::Value> stored(const std::string& key) {
     const std::optional<Settings::Value> v = Settings::stored(key);
     if (!v) return v;
-    if (const int* i = std::get_if<int>(&*v)) EXPECT_EQ(Settings::getInt(key, *i == 1 ? 2 : 1), *i) << key;
-    if (const float* f = std::get_if<float>(&*v))
+    if (const int* i = std::get_if<int>(&*v)) {
+        EXPECT_EQ(Settings::getInt(key, *i == 1 ? 2 : 1), *i) << key;
+    } else if (const float* f = std::get_if<float>(&*v)) {
         EXPECT_EQ(std::bit_cast<uint32_t>(Settings::getFloat(key, *f == 1 ? 2.f : 1.f)), std::bit_cast<uint32_t>(*f)) << key;
-    if (const auto* t = std::get_if<std::string>(&*v)) EXPECT_EQ(Settings::getString(key, *t + "x"), *t) << key;
+    } else {
+        EXPECT_EQ(Settings::getString(key, std::get<std::string>(*v) + "x"), std::get<std::string>(*v)) << key;
+    }
     return v;
 }
 
@@ -462,13 +465,31 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
         EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
 }
 
+// Root searches every folder, so as root the check runs in a child that gives up root first.
 TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root searches every folder";
     fs::create_directory(dir + "/locked");
     fs::permissions(dir + "/locked", fs::perms::none);
-    const std::string problem = Settings::open(dir + "/locked/settings.json");
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec);
+    const auto refused = [&] {
+        const std::string problem = Settings::open(dir + "/locked/settings.json");
+        return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty();
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(!dropped ? 3 : refused() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unsearchable folder was not refused";
+    }
     fs::permissions(dir + "/locked", fs::perms::owner_all);
-    EXPECT_NE(problem.find(std::strerror(EACCES)), std::string::npos) << problem;
 }
 
 // A symlinked settings file stays a link; the file it names is the one read and saved.
