@@ -2,6 +2,7 @@
 // where they are drawn on the screen.
 #include "GameSceneFixture.h"
 
+#include "engine/Time.h"
 #include "engine/UI.h"
 
 using namespace engine;
@@ -33,11 +34,13 @@ TEST_F(Hud, OnlyTheCountdownShowsAtTheStartAndThePlayPanelAfterIt) {
     EXPECT_FALSE(buttonCentre(scene(), "NextMatchButton")) << "a hidden panel's button is clickable";
 }
 
-TEST_F(Hud, TheRestartControlsReloadTheMatch) {
+// Each reloaded match runs at normal speed, even when the last one ended in a slow-motion shot.
+TEST_F(Hud, TheRestartControlsReloadTheMatchAtNormalSpeed) {
     for (const char* control : {"RestartButton", "NextMatchButton"}) {
         eng.runUntil([] { return GameManager::_instance->isGameStart; }, 3, kFrame);
         if (std::string(control) == "NextMatchButton") GameManager::_instance->PanelActiveDeactive(2);
         const Ref<GameManager> before = GameManager::_instance;
+        Time::setTimeScale(0.8f);  // as a slow-motion shot leaves it
         const auto at = buttonCentre(scene(), control);
         ASSERT_TRUE(at) << control;
         EXPECT_TRUE(UI::dispatchClick(scene(), *at)) << control;
@@ -46,6 +49,7 @@ TEST_F(Hud, TheRestartControlsReloadTheMatch) {
         ASSERT_TRUE(GameManager::_instance) << control;
         EXPECT_FALSE(GameManager::_instance->isGameStart) << control;
         EXPECT_EQ("2", SceneManager::activeSceneName());
+        EXPECT_EQ(1.0f, Time::timeScale()) << control;
     }
 }
 
