@@ -182,6 +182,7 @@ double GameWindow::renderFrame() {
     const bool offscreen = msaa_->bind(drawableW_, drawableH_, samples_);
     scene_->render(eng_.scene(), drawableW_, drawableH_, *text_);
     ui_->render(eng_.scene(), drawableW_, drawableH_, *text_);
+    if (paused_) ui_->renderPaused(drawableW_, drawableH_, *text_);
     if (offscreen) msaa_->resolve();
     text_->endFrame();
     return msSince(start);
