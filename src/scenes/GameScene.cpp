@@ -18,6 +18,7 @@
 #include "scenes/LevelEnvironments.h"
 #include "scenes/Pitch.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
 #include "shot/Player.h"
@@ -97,8 +98,11 @@ engine::Ref<engine::Camera> addCamera(engine::Scene& scene) {
     return camera;
 }
 
+// Each name stands on the grass just behind its kicker, so it shows under the kicker's feet:
+// above the head it would cover the goal mouth the player aims at once the rounds bring the
+// kickers closer (anything on the pitch nearer than the goal shows below the goal mouth).
 engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& name, const Color& colour) {
-    engine::GameObject& label = makeChild(kicker, "Txt_Names", Vec3(0, 2.2f, 0));
+    engine::GameObject& label = makeChild(kicker, "Txt_Names", kNameLabelOffset);
     auto* text = label.addComponent<engine::TextMesh>();
     text->setText(name);
     text->color = colour;
@@ -176,6 +180,7 @@ void addPlayerBehaviour(const Parts& parts) {
     auto* player = parts.kicker->addComponent<Player>();
     player->_pathcreator = parts.pathCreator;
     player->setEnabled(false);  // a released stroke turns it on, and with it the kick
+    parts.hud.hint->addComponent<ShotHint>()->pathCreator = parts.pathCreator;
 }
 
 GameManager& addGameManager(engine::Scene& scene, const Parts& parts, const Clips& clips) {

@@ -30,6 +30,7 @@ struct HudParts {
     std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
     engine::Ref<engine::Button> playRestart, resultRestart;
     engine::Ref<engine::UIText> minutes, seconds;
+    engine::Ref<engine::GameObject> hint;  // "Swipe from the ball to shoot!"
 };
 
 // Row pictures of the results table, by competitor (player, opponent 0, opponent 1).
