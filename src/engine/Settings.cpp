@@ -35,6 +35,9 @@ using Values = std::map<std::string, Settings::Value>;
 constexpr size_t kMaxFileBytes = 1 << 20;
 // How many kept copies of bad files may pile up beside the settings file.
 constexpr int kMaxEvidence = 1000;
+// Nesting no settings file needs; copying or writing a document nested far deeper (a 1 MiB
+// file holds half a million levels) would exhaust the stack.
+constexpr int kMaxDepth = 64;
 // How many symlinks are followed to find the file itself.
 constexpr int kMaxLinks = 40;
 
@@ -195,8 +198,14 @@ std::string errorText(const std::string& what) { return what + ": " + std::strer
 Loaded decode(std::string bytes) {
     if (bytes.empty()) return bad("the file is empty");
     Json doc;
+    struct TooDeep {};
     try {
-        doc = Json::parse(bytes);
+        doc = Json::parse(bytes, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        return bad("values nested more than " + std::to_string(kMaxDepth) + " deep");
     } catch (const Json::parse_error& e) {
         return bad("not valid JSON at byte " + std::to_string(e.byte));
     } catch (const Json::exception& e) {
