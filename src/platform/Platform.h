@@ -32,7 +32,7 @@ struct FrameTiming {
 };
 
 // Multisampling left to the renderer: 4 samples on a graphics card, none on a software
-// rasteriser, where 4x nearly doubles the time of every frame.
+// rasteriser, where 4x more than doubles the CPU time of every frame.
 constexpr int kChooseSamples = -1;
 int chooseSamples(int asked, const std::string& glRenderer);
 bool isSoftwareRenderer(const std::string& glRenderer);

@@ -26,8 +26,9 @@ std::string writeFileReplacing(const std::string& path, const std::vector<unsign
     std::string why;
     for (size_t done = 0; done < bytes.size() && why.empty();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) why = std::strerror(errno);
-        if (n > 0) done += static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) why = n < 0 ? std::strerror(errno) : "the file takes no more bytes";
+        else done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
     if (why.empty() && ::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
