@@ -15,6 +15,7 @@
 #include "shot/PathCreator.h"
 #include "shot/Player.h"
 
+#include <cstdint>
 #include <string>
 
 engine::Ref<GameManager> GameManager::_instance;
@@ -53,7 +54,7 @@ void GameManager::start() {
 
 void GameManager::SetLevel() {
     TotalLevel = engine::Settings::getInt("TotalLevel", 0);
-    const std::string level = "LEVEL " + std::to_string(TotalLevel + 1);
+    const std::string level = "LEVEL " + std::to_string(static_cast<int64_t>(TotalLevel) + 1);  // no overflow at the top
     Txt_Level->setText(level);
     Txt_FinalLevel->setText(level);
     // A stored environment outside the children leaves none active.
