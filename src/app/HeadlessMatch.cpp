@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 
 #include <chrono>
@@ -19,7 +20,18 @@ constexpr int kFramesAfterWhistle = 60;
 
 bool isMatchScene(const std::string& sceneName) { return sceneName == kMatchSceneName; }
 
+uint64_t matchSeed(uint64_t runSeed, int index) {
+    if (index == 0) return runSeed;
+    // SplitMix64's step and finaliser: neighbouring indices give unrelated seeds.
+    uint64_t z = runSeed + static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    // Kept below 2^53, so a JSON reader that turns numbers into doubles reads it back exactly.
+    return (z ^ (z >> 31)) & ((uint64_t{1} << 53) - 1);
+}
+
 bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {
+    Random::seed(o.seed);
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay && isMatchScene(o.scene)) {

@@ -1,6 +1,7 @@
 // One scene run headless with a fixed 1/60 s frame: until its match ends (plus a second for
 // the result panel), or for a fixed number of frames. Used by the program, the whole-match
-// tests and the benchmarks.
+// tests and the benchmarks. A match's seed seeds both the game's random draws and the
+// autoplay bot, so a seed and the stored settings it starts from fix the whole match.
 #pragma once
 
 #include "app/MatchRecorder.h"
@@ -19,7 +20,7 @@ struct HeadlessMatchOptions {
     std::string scene = kMatchSceneName;
     bool autoplay = true;
     int frames = -1;  // -1: until the match is over
-    uint64_t seed = 0;
+    uint64_t seed = 0;  // seeds engine::Random and the bot when the run starts
     std::function<void()> afterFrame;  // observers (tests, benchmarks)
 };
 
@@ -29,3 +30,8 @@ inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 bool runHeadlessMatch(engine::Engine& eng, const HeadlessMatchOptions& options, MatchSummary& out);
 
 bool isMatchScene(const std::string& sceneName);
+
+// The seed of match `index` (from 0) of a run of several: match 0 plays the run's own seed,
+// so a run of one match with --seed S plays match S; each later match gets a seed of its own,
+// mixed from the run's seed and its index (below 2^53, exact in any JSON reader).
+uint64_t matchSeed(uint64_t runSeed, int index);

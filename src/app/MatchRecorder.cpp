@@ -4,9 +4,7 @@
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "match/GameManager.h"
 #include "match/ScoreManager.h"
-#include "shot/Player.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,38 +31,31 @@ void MatchRecorder::countShot(GameObject* ball, int competitor) {
 
 void MatchRecorder::observe() {
     const ScoreManager* sm = ScoreManager::_instance.get();
-    const GameManager* gm = GameManager::_instance.get();
-    if (!sm || !gm) return;
-    countShot(gm->Ball.get(), 0);
-
-    const std::array<int, 3> scores{sm->PlayerScore, sm->AI0Score, sm->AI1Score};
-    const std::array<int, 3> rounds{sm->GameLevel, sm->AI0_playerLevel, sm->AI1_playerLevel};
-    for (size_t c = 0; c < 3; ++c) {
-        if (scores[c] > lastScore_[c]) ++s_.competitors[c].goals;  // one goal per scoring call
-        lastScore_[c] = scores[c];
-        s_.competitors[c].score = scores[c];
-        s_.competitors[c].round = rounds[c];
+    if (!sm) return;
+    for (size_t c = 0; c < sm->competitors.size(); ++c) {
+        const Competitor& competitor = sm->competitors[c];
+        CompetitorStats& stats = s_.competitors[c];
+        countShot(competitor.ball.get(), static_cast<int>(c));
+        if (competitor.score > lastScore_[c]) ++stats.goals;  // one goal per scoring call
+        lastScore_[c] = competitor.score;
+        stats.score = competitor.score;
+        stats.round = competitor.round;
+        stats.name = competitor.name;
     }
-    if (const auto* p = sm->_player ? sm->_player->getComponent<Player>() : nullptr) s_.competitors[0].name = p->_PlayerName;
-    if (sm->AI0) s_.competitors[1].name = sm->AI0->_PlayerName;
-    if (sm->AI1) s_.competitors[2].name = sm->AI1->_PlayerName;
 
     if (!s_.finished && !sm->PlayerRanks.empty()) {
         s_.finished = true;
-        for (const auto& kicker : sm->PlayerRanks) {
-            if (kicker == sm->_player)
-                s_.ranking.push_back("player");
-            else if (sm->AI0 && kicker == &sm->AI0->gameObject())
-                s_.ranking.push_back("opponent0");
-            else if (sm->AI1 && kicker == &sm->AI1->gameObject())
-                s_.ranking.push_back("opponent1");
-            else
-                s_.ranking.push_back("unknown");
-        }
+        for (const auto& kicker : sm->PlayerRanks) s_.ranking.push_back(idOf(*sm, kicker.get()));
         s_.winner = s_.ranking.front();
     }
     s_.gameSeconds = Time::timeAsDouble() - startTime_;
     s_.frames = Time::frameCount() - startFrame_;
+}
+
+std::string MatchRecorder::idOf(const ScoreManager& sm, const GameObject* kicker) const {
+    for (size_t c = 0; c < sm.competitors.size(); ++c)
+        if (sm.competitors[c].kicker == kicker) return s_.competitors[c].id;
+    return "unknown";
 }
 
 bool MatchRecorder::matchOver() const { return s_.finished; }

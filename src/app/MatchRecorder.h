@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 }
+class ScoreManager;
 
 struct CompetitorStats {
     std::string id;    // "player", "opponent0", "opponent1"
@@ -45,6 +46,7 @@ public:
 
 private:
     void countShot(engine::GameObject* ball, int competitor);
+    std::string idOf(const ScoreManager& sm, const engine::GameObject* kicker) const;
     MatchSummary s_;
     double startTime_ = 0;
     int64_t startFrame_ = 0;

@@ -39,8 +39,8 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
-    h.seed = seed;
     for (int m = 0; m < o.matches; ++m) {
+        h.seed = matchSeed(seed, m);
         MatchSummary summary;
         if (!runHeadlessMatch(eng, h, summary)) return 2;
         if (o.summaryJson && isMatchScene(h.scene)) std::printf("%s\n", toJson(summary).c_str());

@@ -57,79 +57,63 @@ void ScoreManager::start() {
 }
 
 void ScoreManager::SetNames() {
-    Names.push_back("You");
-    Names.push_back(pick(AI0Names));
-    Names.push_back(pick(AI1Names));
+    competitors[Competitor::kPlayer].name = "You";
+    competitors[Competitor::kOpponent0].name = pick(AI0Names);
+    competitors[Competitor::kOpponent1].name = pick(AI1Names);
 
-    for (size_t i = 0; i < 3; ++i) PlayerNames.at(i)->setText(Names[i]);
+    for (size_t c = 0; c < competitors.size(); ++c) PlayerNames.at(c)->setText(competitors[c].name);
     PlayerNames.at(3)->setText("AI2");
-
-    _player->getComponent<Player>()->_PlayerName = "You";
-    if (AI0) AI0->_PlayerName = Names.at(1);
-    if (AI1) AI1->_PlayerName = Names.at(2);
-
-    Txt_Names.at(0)->setText("You");
-    Txt_Names.at(1)->setText(Names[1]);
-    Txt_Names.at(2)->setText(Names[2]);
+    if (Player* player = PlayerKicker()) player->_PlayerName = competitors[Competitor::kPlayer].name;
+    if (AIPlayer* ai = AI0()) ai->_PlayerName = competitors[Competitor::kOpponent0].name;
+    if (AIPlayer* ai = AI1()) ai->_PlayerName = competitors[Competitor::kOpponent1].name;
+    for (size_t c = 0; c < competitors.size(); ++c) Txt_Names.at(c)->setText(competitors[c].name);
 
     for (const auto& bar : PlayerProgress) bar->setFillAmount(0);
     Fever_bar->setFillAmount(0);
 }
 
 void ScoreManager::SetPlayerScore(int) {
-    const int points = takeBonus(isRagDollTouch);
-    PlayerScore += points;
-    goals0 += points;
-
-    if (PlayerScore >= kFinishScore && !IsRanked(_player.get())) {
-        AddToRanking(_player.get());
-        _player->getComponent<Player>()->setEnabled(false);
-        if (AI0Score > AI1Score)
-            AddToRanking(KickerOf(AI0), KickerOf(AI1));
-        else
-            AddToRanking(KickerOf(AI1), KickerOf(AI0));
-        GameOver();
-    }
-
+    Competitor& player = competitors[Competitor::kPlayer];
+    CountGoal(player);
     ContinuesShot = ContinuesShot + 1 > kFeverFull ? 0 : ContinuesShot + 1;
-    AdvancePlayerRounds();
+    AdvanceRounds(player);
     ShowRoundText();
 }
 
 void ScoreManager::AI0SetPlayerScore(int) {
-    const int points = takeBonus(is_AI0RagDollTouch);
-    AI0Score += points;
-    goals1 += points;
-
-    if (AI0Score >= kFinishScore) OpponentFinishes(AI0, AI0Completed, AI1, AI1Score);
-
-    AdvanceOpponentRounds(AI0Score, AI0_playerLevel, goals1, 0);
+    CountGoal(competitors[Competitor::kOpponent0]);
+    AdvanceRounds(competitors[Competitor::kOpponent0]);
 }
 
 void ScoreManager::AI1SetPlayerScore(int) {
-    const int points = takeBonus(is_AI1RagDollTouch);
-    AI1Score += points;
-    goals2 += points;
-
-    if (AI1Score >= kFinishScore) OpponentFinishes(AI1, AI1Comeplted, AI0, AI0Score);
-
-    AdvanceOpponentRounds(AI1Score, AI1_playerLevel, goals2, 1);
+    CountGoal(competitors[Competitor::kOpponent1]);
+    AdvanceRounds(competitors[Competitor::kOpponent1]);
 }
 
-// The first opponent at 30 ends the match: it leads the ranking, then the player and the
-// other opponent by their scores (a tie puts the other opponent ahead of the player).
-void ScoreManager::OpponentFinishes(const engine::Ref<AIPlayer>& finisher, bool& completed,
-                                    const engine::Ref<AIPlayer>& other, std::int32_t otherScore) {
-    engine::GameObject* const kicker = KickerOf(finisher);
-    if (!kicker || IsRanked(kicker)) return;
-    completed = true;
-    AddToRanking(kicker);
-    finisher->setEnabled(false);
-    _player->getComponent<Player>()->setEnabled(false);
-    if (PlayerScore > otherScore)
-        AddToRanking(_player.get(), KickerOf(other));
-    else
-        AddToRanking(KickerOf(other), _player.get());
+void ScoreManager::CountGoal(Competitor& scorer) {
+    const int points = takeBonus(scorer.bonus);
+    scorer.score += points;
+    scorer.goalsInRound += points;
+    if (scorer.score >= kFinishScore) Finish(scorer);
+}
+
+// The first competitor at 30 ends the match: it leads the ranking, then the other two by
+// their scores; on a tie the later of them in competitor order goes ahead. Whoever finishes,
+// the player's kicker is switched off, and so is a finishing opponent's.
+void ScoreManager::Finish(Competitor& finisher) {
+    if (!finisher.kicker || IsRanked(finisher.kicker.get())) return;
+    finisher.finished = true;
+    AddToRanking(finisher);
+    if (auto* ai = finisher.kicker->getComponent<AIPlayer>()) ai->setEnabled(false);
+    if (Player* player = PlayerKicker()) player->setEnabled(false);
+
+    std::array<const Competitor*, 2> others{};
+    size_t n = 0;
+    for (const Competitor& c : competitors)
+        if (&c != &finisher) others[n++] = &c;
+    if (others[0]->score <= others[1]->score) std::swap(others[0], others[1]);
+    AddToRanking(*others[0]);
+    AddToRanking(*others[1]);
     GameOver();
 }
 
@@ -189,14 +173,14 @@ void ScoreManager::GameOver() {
         Win->setActive(false);
     }
 
-    Player* const player = _player->getComponent<Player>();
-    player->rank = PlaceOf(_player.get());
-    if (AI0) AI0->Rank = PlaceOf(KickerOf(AI0));
-    if (AI1) AI1->Rank = PlaceOf(KickerOf(AI1));
-
-    WriteResultRow(0, PlaceOf(_player.get()), player->_PlayerName);
-    WriteResultRow(1, PlaceOf(KickerOf(AI0)), AI0 ? AI0->_PlayerName : Names.at(1));
-    WriteResultRow(2, PlaceOf(KickerOf(AI1)), AI1 ? AI1->_PlayerName : Names.at(2));
+    for (size_t c = 0; c < competitors.size(); ++c) {
+        Competitor& competitor = competitors[c];
+        competitor.place = PlaceOf(competitor.kicker.get());
+        WriteResultRow(static_cast<int>(c), competitor.place, competitor.name);
+    }
+    if (Player* player = PlayerKicker()) player->rank = competitors[Competitor::kPlayer].place;
+    if (AIPlayer* ai = AI0()) ai->Rank = competitors[Competitor::kOpponent0].place;
+    if (AIPlayer* ai = AI1()) ai->Rank = competitors[Competitor::kOpponent1].place;
 }
 
 bool ScoreManager::IsRanked(const engine::GameObject* kicker) const {
@@ -205,36 +189,25 @@ bool ScoreManager::IsRanked(const engine::GameObject* kicker) const {
 }
 
 // A kicker that is missing from the scene takes no place.
-void ScoreManager::AddToRanking(engine::GameObject* kicker) {
+void ScoreManager::AddToRanking(const Competitor& competitor) {
+    engine::GameObject* const kicker = competitor.kicker.get();
     if (kicker && !IsRanked(kicker)) PlayerRanks.emplace_back(kicker);
 }
 
-void ScoreManager::AddToRanking(engine::GameObject* ahead, engine::GameObject* behind) {
-    AddToRanking(ahead);
-    AddToRanking(behind);
-}
-
 // Each check sees the values the checks before it wrote, so one goal can cross one threshold.
-void ScoreManager::AdvancePlayerRounds() {
+// The player's round change moves the camera and brings the round's obstacles; the player's
+// kicker steps forward with it (`playerLevel`).
+void ScoreManager::AdvanceRounds(Competitor& competitor) {
+    const bool isPlayer = &competitor == &competitors[Competitor::kPlayer];
     for (std::int32_t k = 1; k <= kLastRound; ++k) {
-        if (PlayerScore < kPointsPerRound * k) break;
-        if (GameLevel == k - 1) {
-            GameLevel = k;
-            goals0 = 0;
-            SetGameLevel();
+        if (competitor.score < kPointsPerRound * k) break;
+        if (competitor.round == k - 1) {
+            competitor.round = k;
+            competitor.goalsInRound = 0;
+            // An opponent's scheduler walks its kicker to round k (SetAI<n>_PlayerPosition) once it lands.
+            if (isPlayer) SetGameLevel();
         }
-        if (playerLevel == k - 1) playerLevel = k;
-    }
-}
-
-void ScoreManager::AdvanceOpponentRounds(std::int32_t score, std::int32_t& level, std::int32_t& goals,
-                                         int opponent) {
-    for (std::int32_t k = 1; k <= kLastRound; ++k) {
-        if (score < kPointsPerRound * k) break;
-        if (level != k - 1) continue;
-        level = k;
-        goals = 0;
-        // The opponents' scheduler walks kicker `opponent` to round k (SetAI<opponent>_PlayerPosition) once it lands.
+        if (isPlayer && playerLevel == k - 1) playerLevel = k;
     }
 }
 
@@ -271,9 +244,8 @@ void ScoreManager::MoveKickerAndBall(float dt) {
 }
 
 void ScoreManager::FillBars(float dt) {
-    glideBar(PlayerProgress.at(0), static_cast<float>(GameLevel) * kBarPerRound, dt);
-    glideBar(PlayerProgress.at(1), static_cast<float>(AI0_playerLevel) * kBarPerRound, dt);
-    glideBar(PlayerProgress.at(2), static_cast<float>(AI1_playerLevel) * kBarPerRound, dt);
+    for (size_t c = 0; c < competitors.size(); ++c)
+        glideBar(PlayerProgress.at(c), static_cast<float>(competitors[c].round) * kBarPerRound, dt);
     glideBar(Fever_bar, static_cast<float>(ContinuesShot) * kBarPerFeverGoal, dt);
 }
 
@@ -293,8 +265,14 @@ void ScoreManager::WriteResultRow(int competitor, int place, const std::string& 
     Txt_PlayerName.at(row)->setText(name);
 }
 
-engine::GameObject* ScoreManager::KickerOf(const engine::Ref<AIPlayer>& kicker) const {
-    return kicker ? &kicker->gameObject() : nullptr;
+Player* ScoreManager::PlayerKicker() const {
+    const engine::Ref<engine::GameObject>& kicker = competitors[Competitor::kPlayer].kicker;
+    return kicker ? kicker->getComponent<Player>() : nullptr;
+}
+
+AIPlayer* ScoreManager::OpponentKicker(int competitor) const {
+    const engine::Ref<engine::GameObject>& kicker = competitors.at(static_cast<size_t>(competitor)).kicker;
+    return kicker ? kicker->getComponent<AIPlayer>() : nullptr;
 }
 
 int ScoreManager::PlaceOf(const engine::GameObject* kicker) const {

@@ -9,6 +9,12 @@
 // the match ends once: later finishes find their kicker already ranked. A win raises the
 // stored "TotalLevel" and moves "CurrentLevel" to the next environment; a loss stores nothing.
 //
+// Each competitor's score, round, goals in the round, bonus flag, finish, kicker, ball, name
+// and place are one `Competitor` record in `competitors`; the per-competitor fields below
+// (`PlayerScore`, `AI0Score`, `is_AI1RagDollTouch`, `AI0Completed`, `_player`, ...) are
+// references into those records, so every competitor is scored, advanced and finished by
+// the same code.
+//
 // The same class holds the obstacle spawner of the rounds; only its slot list `Obs`, its flag
 // `IsObjectGenerate` and the request `GenerateObstacle` are part of the scoreboard's view.
 #pragma once
@@ -19,12 +25,16 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "match/Competitor.h"
 #include "opponents/AIPlayer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Player;
 
 class ScoreManager : public engine::Behaviour {
 public:
@@ -34,38 +44,42 @@ public:
 
     static engine::Ref<ScoreManager> _instance;
 
-    std::int32_t PlayerScore = 0;
+    // One record per competitor; the fields below that are references are its names for them.
+    std::array<Competitor, Competitor::kCount> competitors;
+
+    std::int32_t& PlayerScore = competitors[Competitor::kPlayer].score;
     std::int32_t playerLevel = 0;  // the kicker's position step; indexes PlayerLevel
-    engine::Ref<AIPlayer> AI0;  // opponent 0's kicker
-    std::int32_t AI0Score = 0;
-    std::int32_t AI0_playerLevel = 0;
-    engine::Ref<AIPlayer> AI1;  // opponent 1's kicker
-    std::int32_t AI1Score = 0;
-    std::int32_t AI1_playerLevel = 0;
+    std::int32_t& AI0Score = competitors[Competitor::kOpponent0].score;
+    std::int32_t& AI0_playerLevel = competitors[Competitor::kOpponent0].round;
+    std::int32_t& AI1Score = competitors[Competitor::kOpponent1].score;
+    std::int32_t& AI1_playerLevel = competitors[Competitor::kOpponent1].round;
     engine::Ref<engine::Transform> _CameraTransform;
     std::vector<float> CameraLevel;  // camera z per round, six entries
     std::vector<float> PlayerLevel;  // kicker z per round, six entries
     std::vector<float> FogLevel;     // fog end distance per round, six entries
-    std::int32_t GameLevel = 0;      // the player's round; a match starts in round 0
-    bool isRagDollTouch = false;
-    bool is_AI0RagDollTouch = false;
-    bool is_AI1RagDollTouch = false;
+    std::int32_t& GameLevel = competitors[Competitor::kPlayer].round;  // a match starts in round 0
+    bool& isRagDollTouch = competitors[Competitor::kPlayer].bonus;
+    bool& is_AI0RagDollTouch = competitors[Competitor::kOpponent0].bonus;
+    bool& is_AI1RagDollTouch = competitors[Competitor::kOpponent1].bonus;
     engine::Ref<engine::UIImage> Fever_bar;
     std::int32_t ContinuesShot = 0;  // the player's goals in a row, 0 to 3
     std::vector<engine::Ref<engine::UIImage>> PlayerProgress;  // player, opponent 0, opponent 1
     std::vector<engine::Ref<engine::UIText>> PlayerNames;      // at least four entries
-    std::int32_t goals0 = 0, goals1 = 0, goals2 = 0, goals3 = 0;  // points within the round
+    std::int32_t& goals0 = competitors[Competitor::kPlayer].goalsInRound;
+    std::int32_t& goals1 = competitors[Competitor::kOpponent0].goalsInRound;
+    std::int32_t& goals2 = competitors[Competitor::kOpponent1].goalsInRound;
+    std::int32_t goals3 = 0;  // never written
     std::vector<std::string> AI0Names{"Tia", "Joe", "Alex"};
     std::vector<std::string> AI1Names{"Roger", "Phill", "Ray"};
     engine::Ref<engine::UIText> Txt_Rounds;
     std::vector<engine::Ref<engine::TextMesh>> Txt_Names;  // three entries
     bool isSlowMotion = false;
     std::vector<engine::Ref<engine::GameObject>> PlayerRanks;  // kickers by final place
-    bool AI0Completed = false;
-    bool AI1Comeplted = false;
+    bool& AI0Completed = competitors[Competitor::kOpponent0].finished;
+    bool& AI1Comeplted = competitors[Competitor::kOpponent1].finished;
     engine::Ref<engine::Camera> _mainCam;
-    engine::Ref<engine::GameObject> _player;
-    engine::Ref<engine::GameObject> Ball;
+    engine::Ref<engine::GameObject>& _player = competitors[Competitor::kPlayer].kicker;
+    engine::Ref<engine::GameObject>& Ball = competitors[Competitor::kPlayer].ball;  // the current player ball
     engine::Ref<engine::Transform> BallPosition;
     bool LerpCamera = false;
     bool LerpBall = false;
@@ -102,23 +116,24 @@ public:
     // Requests the obstacles of the current round.
     void GenerateObstacle();
 
+    // The opponents' kickers (none when the scene has no such figure).
+    AIPlayer* AI0() const { return OpponentKicker(Competitor::kOpponent0); }
+    AIPlayer* AI1() const { return OpponentKicker(Competitor::kOpponent1); }
+
 private:
+    void CountGoal(Competitor& scorer);
+    void Finish(Competitor& finisher);
     void GameOver();
     bool IsRanked(const engine::GameObject* kicker) const;
-    void AddToRanking(engine::GameObject* kicker);
-    void AddToRanking(engine::GameObject* ahead, engine::GameObject* behind);
-    void OpponentFinishes(const engine::Ref<AIPlayer>& finisher, bool& completed, const engine::Ref<AIPlayer>& other,
-                          std::int32_t otherScore);
-    void AdvancePlayerRounds();
-    void AdvanceOpponentRounds(std::int32_t score, std::int32_t& level, std::int32_t& goals, int opponent);
+    void AddToRanking(const Competitor& competitor);
+    void AdvanceRounds(Competitor& competitor);
     void ShowRoundText();
     void MoveCamera(float dt);
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);
     void StoreWin();
     void WriteResultRow(int competitor, int place, const std::string& name);
-    engine::GameObject* KickerOf(const engine::Ref<AIPlayer>& kicker) const;
+    Player* PlayerKicker() const;
+    AIPlayer* OpponentKicker(int competitor) const;
     int PlaceOf(const engine::GameObject* kicker) const;
-
-    std::vector<std::string> Names;
 };

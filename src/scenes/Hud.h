@@ -13,31 +13,18 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "match/MatchSetup.h"
 
 #include <vector>
 
 namespace scenes {
 
-struct HudParts {
-    engine::Ref<engine::GameObject> countdownPanel, playPanel, resultPanel;
-    engine::Ref<engine::UIText> startTimer;
-    engine::Ref<engine::UIText> level, finalLevel, rounds;
-    std::vector<engine::Ref<engine::UIImage>> progress;   // player, opponent 0, opponent 1
-    engine::Ref<engine::UIImage> feverBar;
-    std::vector<engine::Ref<engine::UIText>> playerNames;  // four; the fourth is a spare, hidden
-    engine::Ref<engine::GameObject> win, loss;
-    std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
-    std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
+// The match's elements, and the buttons whose actions the scene wires.
+struct HudParts : MatchHud {
     engine::Ref<engine::Button> playRestart, resultRestart;
-    engine::Ref<engine::UIText> minutes, seconds;
     engine::Ref<engine::GameObject> hint;  // "Swipe from the ball to shoot!"
 };
 
-// Row pictures of the results table, by competitor (player, opponent 0, opponent 1).
-struct ResultPictures {
-    std::vector<std::shared_ptr<const engine::Picture>> rows;
-    std::vector<std::shared_ptr<const engine::Picture>> badges;
-};
 ResultPictures makeResultPictures();
 
 HudParts buildHud(engine::Scene& scene, const ResultPictures& pictures);

@@ -4,6 +4,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "match/Competitor.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "shot/DontGoThroughThings.h"
@@ -11,8 +12,6 @@
 #include "shot/SmoothFollow.h"
 
 #include <optional>
-
-using engine::ForceMode;
 
 namespace {
 
@@ -32,11 +31,12 @@ void DestroyComponentOf(engine::GameObject& go) {
 }  // namespace
 
 void ForceToBall::start() {
-    _parabola = getComponent<ParabolaController_Demo>();
-    _rbody = getComponent<engine::Rigidbody>();
+    BallBehaviour::start();
     if (const auto* sphere = getComponent<engine::SphereCollider>()) restRadius_ = sphere->radius();
-    istouch = false;
-    isGoal = false;
+}
+
+std::optional<int> ForceToBall::owner() const {
+    return Competitor::kPlayer;
 }
 
 void ForceToBall::update() {
@@ -70,13 +70,11 @@ std::optional<engine::RaycastHit> ForceToBall::GroundBelow() const {
 void ForceToBall::BallForce() {
     istouch = true;
     EndFever();
-    if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
-    if (_rbody) {
-        // The world forward taken as a vector of the ball's own frame, as the kick always was.
-        _rbody->addRelativeForce(transform().forward() * kHandOverImpulse, ForceMode::Impulse);
-        _rbody->drag = kHandOverDrag;
-        _rbody->angularDrag = kHandOverDrag;
-        _rbody->setUseGravity(true);
+    Push(kHandOverImpulse);
+    if (engine::Rigidbody* body = Body()) {
+        body->drag = kHandOverDrag;
+        body->angularDrag = kHandOverDrag;
+        body->setUseGravity(true);
     }
     if (ScoreManager* sm = ScoreManager::_instance.get(); sm && sm->isSlowMotion) {
         if (sm->_mainCam)
@@ -90,22 +88,16 @@ void ForceToBall::BallForceWhenhitPlayer() {
     istouch = true;
     isGoal = true;
     EndFever();
-    if (!_rbody) _rbody = getComponent<engine::Rigidbody>();
-    if (_rbody) {
-        _rbody->setUseGravity(true);
-        _rbody->addRelativeForce(transform().forward() * kKeeperBounceImpulse, ForceMode::Impulse);
-        _rbody->drag = kKeeperBounceDrag;
+    if (engine::Rigidbody* body = Body()) {
+        body->setUseGravity(true);
+        Push(kKeeperBounceImpulse);
+        body->drag = kKeeperBounceDrag;
     }
     if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
 }
 
 void ForceToBall::EndFever() {
     if (IsFevarBarFull) engine::destroy(_effect);
-}
-
-void ForceToBall::ProcessBall() {
-    if (_rbody) _rbody->setUseGravity(true);
-    if (_parabola) _parabola->setEnabled(false);
 }
 
 void ForceToBall::onCollisionEnter(const engine::Collision& collision) {

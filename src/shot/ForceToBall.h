@@ -1,11 +1,9 @@
 // ForceToBall: the player's ball from the kick to its rest.
 //
-// It carries the flight speed, hands the ball to physics when its flight stops (BallForce:
-// forward impulse, drag 2, gravity on, the end of slow motion, the request for the next
-// ball), bounces it off the goalkeeper, carries the fever effect and shows the floating "+1"
-// or "+2" of a goal. Flags: `istouch` — handed to physics (so the hand-over runs once);
-// `isGoal` — scored or bounced off the keeper, so it can no longer score; `isballgettouched`
-// — its one figure contact has happened.
+// It hands the ball to physics when its flight stops (BallForce: forward impulse, drag 2,
+// gravity on, the end of slow motion, the request for the next ball) and may still roll into
+// the goal; it bounces the ball off the goalkeeper, carries the fever effect and shows the
+// floating "+1" or "+2" of a goal. Its speed and flags are those of every ball (BallBehaviour).
 //
 // A ball that has scored or bounced freezes on its first contact with the "DrawSurface", or
 // when it comes to rest on it: its flight, physics, sweep, trail and sound components are
@@ -20,25 +18,13 @@
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "shot/BallBehaviour.h"
 
-namespace engine {
-class Rigidbody;
-}
-class ParabolaController_Demo;
+#include <optional>
 
-class ForceToBall : public engine::Behaviour {
+class ForceToBall : public BallBehaviour {
 public:
-    float BallSpeed = 0;
-    bool istouch = false;
-    bool isGoal = false;
-    engine::Ref<engine::Rigidbody> _rbody;
     engine::Ref<engine::GameObject> _effect;
-    bool isballgettouched = false;
-
-private:
-    engine::Ref<ParabolaController_Demo> _parabola;
-
-public:
     engine::Template _ScorePreab;
     bool IsFevarBarFull = false;
 
@@ -47,12 +33,9 @@ public:
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    // End-of-flight impulse; the flight behaviour calls it when it is disabled.
-    void BallForce();
-    // Knock-back off the goalkeeper: the ball can no longer score.
-    void BallForceWhenhitPlayer();
-    // Ends the flight early (the hand-over follows at once).
-    void ProcessBall();
+    std::optional<int> owner() const override;  // the player's
+    void BallForce() override;
+    void BallForceWhenhitPlayer() override;
     // Keeps the fever effect on a fever ball (detached, it follows the ball) and drops it otherwise.
     void FeverBarUpdate();
     // The floating "+1" / "+2" and the goal particles.

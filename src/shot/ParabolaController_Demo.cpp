@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
 #include "shot/SmoothFollow.h"
 
@@ -154,8 +155,8 @@ Vec3 ParabolaController_Demo::ClosestPointInLine(const engine::Ray& ray, const V
 
 void ParabolaController_Demo::onEnable() {
     if (Aud_src) Aud_src->play();
-    // Opponent balls (isAI) take their speed from AIForceToBall once that ball behaviour is in.
-    if (!isAI && _force) Speed = _force->BallSpeed;
+    const BallBehaviour* ball = isAI ? static_cast<const BallBehaviour*>(_AIForce.get()) : _force.get();
+    if (ball) Speed = ball->BallSpeed;
 
     try {
         if (!ParabolaRoot) throw std::runtime_error(kOddPointsMessage);
@@ -223,9 +224,5 @@ void ParabolaController_Demo::FollowWithCamera() {
 }
 
 void ParabolaController_Demo::onDisable() {
-    if (ForceToBall* force = getComponent<ForceToBall>()) {
-        if (!force->istouch) force->BallForce();
-        return;
-    }
-    // Opponent balls hand over through AIForceToBall.BallForce once that ball behaviour is in.
+    if (BallBehaviour* ball = getComponent<BallBehaviour>(); ball && !ball->istouch) ball->BallForce();
 }

@@ -1,13 +1,13 @@
 // Whole matches of the real game scene, headless, with the autoplay bot on the player's side.
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/Settings.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <unistd.h>
@@ -88,7 +88,6 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
 TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     auto play = [](uint64_t seed) {
         Settings::openInMemory();
-        Random::seed(seed);  // as the program does once per run
         Engine eng;
         HeadlessMatchOptions o;
         o.seed = seed;
@@ -100,6 +99,32 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     const std::string a = play(11);
     EXPECT_EQ(a, play(11));
     EXPECT_NE(a, play(12)) << "a different seed should play differently";
+}
+
+// Whole matches as today's game plays them, pinned: a change that is meant to change how
+// matches play refreshes this table from `football --headless --autoplay --seed S
+// --summary-json` with a fresh settings file; any other change must leave it as it is.
+TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
+    const char* const known[] = {
+        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Joe","score":0,"round":0,"shots":0,"goals":0},"opponent1":{"name":"Phill","score":0,"round":0,"shots":0,"goals":0}},"game_seconds":68.143,"frames":4131,"total_level":1,"current_level":1})",
+        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Alex","score":0,"round":0,"shots":0,"goals":0},"opponent1":{"name":"Phill","score":0,"round":0,"shots":0,"goals":0}},"game_seconds":66.383,"frames":4025,"total_level":1,"current_level":1})",
+        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Alex","score":0,"round":0,"shots":0,"goals":0},"opponent1":{"name":"Phill","score":0,"round":0,"shots":0,"goals":0}},"game_seconds":64.827,"frames":3932,"total_level":1,"current_level":1})",
+        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":30},"opponent0":{"name":"Alex","score":0,"round":0,"shots":0,"goals":0},"opponent1":{"name":"Roger","score":0,"round":0,"shots":0,"goals":0}},"game_seconds":66.483,"frames":4031,"total_level":1,"current_level":1})",
+        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Alex","score":0,"round":0,"shots":0,"goals":0},"opponent1":{"name":"Roger","score":0,"round":0,"shots":0,"goals":0}},"game_seconds":69.353,"frames":4203,"total_level":1,"current_level":1})",
+    };
+    for (const char* expected : known) {
+        const nlohmann::json want = nlohmann::json::parse(expected);
+        SCOPED_TRACE(want["seed"].dump());
+        Settings::openInMemory();
+        Engine eng;
+        HeadlessMatchOptions o;
+        o.seed = want["seed"].get<uint64_t>();
+        MatchSummary s;
+        ASSERT_TRUE(runHeadlessMatch(eng, o, s));
+        nlohmann::json got = nlohmann::json::parse(toJson(s));
+        got.erase("wall_ms");
+        EXPECT_EQ(want, got);
+    }
 }
 
 }  // namespace

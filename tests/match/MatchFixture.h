@@ -1,7 +1,7 @@
-// The smallest game scene in which the match flow runs: the match controller, scoreboard and
-// sound cues with every reference they use, the player's kicker, the stroke capture with its
-// parabola root, the goal trigger, a ball template and a goalkeeper template, three panels,
-// ten level environments, three goal effects, the camera and two opponent kickers.
+// The smallest game scene in which the match flow runs: the player's kicker, the stroke capture
+// with its parabola root, the goal trigger, a ball template and a goalkeeper template, plain
+// HUD elements, ten level environments, three goal effects, the camera and two opponent
+// kickers, wired to the match as the game scene is (wireMatch).
 //
 // The scene is built in the constructor and nothing has run yet: tests change stored settings
 // or fields first, then step frames. Frames have a fixed length of 1/60 s of real time.
@@ -22,6 +22,8 @@
 #include "goal/GoalPost.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "match/MatchSetup.h"
+#include "match/MatchStage.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
 #include "opponents/AIPlayer.h"
@@ -46,22 +48,6 @@ public:
     int enables = 0;
     void onEnable() override { ++enables; }
 };
-
-inline std::shared_ptr<const engine::AudioClip> makeClip(const std::string& name, float seconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = 8000;
-    clip->samples.assign(static_cast<size_t>(seconds * 8000), 0.25f);
-    return clip;
-}
-
-inline std::shared_ptr<const engine::Picture> makePicture(const std::string& name) {
-    auto picture = std::make_shared<engine::Picture>();
-    picture->name = name;
-    picture->width = picture->height = 1;
-    picture->rgba = {255, 255, 255, 255};
-    return picture;
-}
 
 struct MatchOptions {
     std::string settingsPath;  // empty: settings in memory only
@@ -99,7 +85,7 @@ public:
     engine::AudioSource* musicSource = nullptr;
     engine::AudioSource* goalSource = nullptr;
     engine::AudioSource* countdownSource = nullptr;
-    std::shared_ptr<const engine::AudioClip> music, tick, go, goalCue, hit, win, loss;
+    std::shared_ptr<const engine::AudioClip> goalCue;
 
     std::vector<std::shared_ptr<const engine::Picture>> rowPictures, badgePictures;
 
@@ -139,8 +125,8 @@ public:
         return out;
     }
 
-    std::vector<engine::UIText*> playerNames, resultNames;
-    std::vector<engine::UIImage*> progress, rowBackgrounds, rowBadges;
+    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames;
+    std::vector<engine::Ref<engine::UIImage>> progress, rowBackgrounds, rowBadges;
     std::vector<engine::TextMesh*> worldNames;
     engine::UIText* startText = nullptr;
     engine::UIText* levelText = nullptr;
@@ -156,57 +142,43 @@ private:
     engine::GameObject* make(const std::string& name, engine::Transform* parent = nullptr) {
         return scene->createObject(name, parent);
     }
-    template <class T>
-    T* ui(const std::string& name) {
-        return make(name)->addComponent<T>();
-    }
-    engine::AudioSource* source(const std::string& name) { return make(name)->addComponent<engine::AudioSource>(); }
 
     void build() {
-        buildAudio();
-        buildPitch();
-        buildUi();
-        buildMatchController();
-        buildScoreboard();
-        timer = make("Timer")->addComponent<Timer>();
-        timer->Txt_Minutes = minutesText = ui<engine::UIText>("Txt_Minutes");
-        timer->Txt_Seconds = secondsText = ui<engine::UIText>("Txt_Seconds");
+        MatchSetup setup;
+        buildPitch(setup);
+        setup.hud = plainHud(*scene);
+        setup.pictures = plainPictures();
+        setup.sounds = plainSounds();
+        setup.levels = &plainLevels(*scene, kEnvironments);
+        setup.cameraZ = cameraZ;
+        setup.kickerZ = kickerZ;
+        setup.fogEnd = fogEnd;
+        setup.ball = ballTemplate();
+        setup.keeper = engine::Template{"GoalKeeper", [](engine::GameObject& root) { root.addComponent<GoalKeeper>(); }};
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* effect = make("GoalParticles" + std::to_string(i));
+            effect->setActive(false);
+            effectEnables.push_back(effect->addComponent<EnableCounter>());
+            effects.push_back(effect);
+            setup.goalEffects.emplace_back(effect);
+        }
+        const Match match = wireMatch(*scene, setup);
+        keep(setup, match);
     }
 
-    void buildAudio() {
-        music = makeClip("Music", 30);
-        tick = makeClip("Tick", 3);
-        go = makeClip("Go", 3);
-        goalCue = makeClip("Goal", 1);
-        hit = makeClip("Hit", 1);
-        win = makeClip("Win", 5);
-        loss = makeClip("Loss", 5);
-        audio = make("AudioManager")->addComponent<AudioManager>();
-        audio->AudTarget = hitSource = source("AudTarget");
-        audio->AudioTargetHit = hit;
-        audio->Sound_Win = win;
-        audio->Sound_Loss = loss;
-        audio->AudioSrc_Bg = musicSource = source("AudioSrc_Bg");
-        musicSource->clip = music;
-        musicSource->loop = true;
-        audio->AudSrc_Goal = goalSource = source("AudSrc_Goal");
-        audio->Audio_Goal = goalCue;
-        audio->Sound_Countdown_src = countdownSource = source("Sound_Countdown_src");
-        audio->Sound_CountDown321_Clip = tick;
-        audio->Sound_CountDownGo_Clip = go;
-    }
-
-    void buildPitch() {
+    void buildPitch(MatchSetup& setup) {
         engine::GameObject* cam = make("Main Camera");
         cam->tag = "MainCamera";
-        cam->addComponent<engine::Camera>();
+        setup.camera = cam->addComponent<engine::Camera>();
         camera = &cam->transform();
         camera->setPosition(engine::Vec3(0.5f, 3.5f, cameraZ[0]));
 
         ballSpot = &make("BallPosition")->transform();
         ballSpot->setPosition(engine::Vec3(0, 0.11f, kickerZ[0] + 1));
+        setup.ballSpot = ballSpot;
         keeperSpot = &make("GoalKeeperPosition")->transform();
         keeperSpot->setPosition(engine::Vec3(0, 0, 12));
+        setup.keeperSpot = keeperSpot;
 
         engine::GameObject* stroke = make("PathCreator");
         stroke->addComponent<engine::LineRenderer>();
@@ -217,73 +189,62 @@ private:
         const engine::Vec3 markers[] = {{0, 0.2f, kickerZ[0] + 1}, {0, 2, 4}, {0, 1, 12}};
         for (int i = 0; i < 3; ++i) make(std::to_string(i), &root->transform())->transform().setPosition(markers[i]);
         path->_ball = ballSpot;
+        setup.pathCreator = path;
 
         kicker = make("Player");
         kicker->transform().setPosition(engine::Vec3(-0.6f, 0, kickerZ[0]));
-        player = kicker->addComponent<Player>();
-        player->setEnabled(false);  // the release of a stroke enables it
-        player->_pathcreator = path;
         path->_Player = kicker;
+        setup.player = kicker;
 
         engine::GameObject* goal = make("GoalPost");
         engine::GameObject* splash = make("GoalPostEffect", &goal->transform());
         goalpost = goal->addComponent<GoalPost>();
         goalpost->GoalPostEffect = splash;
+        setup.goalPost = goalpost;
 
         ai0 = make("AI0")->addComponent<AIPlayer>();
         ai1 = make("AI1")->addComponent<AIPlayer>();
+        setup.opponents = {&ai0->gameObject(), &ai1->gameObject()};
+        for (int i = 0; i < 3; ++i) {
+            worldNames.push_back(make("NameLabel" + std::to_string(i))->addComponent<engine::TextMesh>());
+            setup.nameLabels.emplace_back(worldNames.back());
+        }
     }
 
-    void buildUi() {
-        make("Canvas")->addComponent<engine::Canvas>();
-        countdownPanel = make("CountdownPanel");
-        playPanel = make("PlayPanel");
-        resultPanel = make("ResultPanel");
-        startText = ui<engine::UIText>("Txt_StartTimer");
-        levelText = ui<engine::UIText>("Txt_Level");
-        finalLevelText = ui<engine::UIText>("Txt_FinalLevel");
-        roundsText = ui<engine::UIText>("Txt_Rounds");
-        feverBar = ui<engine::UIImage>("Fever_bar");
-        for (int i = 0; i < 4; ++i) playerNames.push_back(ui<engine::UIText>("PlayerName" + std::to_string(i)));
-        for (int i = 0; i < 3; ++i) {
-            const std::string n = std::to_string(i);
-            progress.push_back(ui<engine::UIImage>("PlayerProgress" + n));
-            rowBackgrounds.push_back(ui<engine::UIImage>("MainBG" + n));
-            rowBadges.push_back(ui<engine::UIImage>("CircleBg" + n));
-            resultNames.push_back(ui<engine::UIText>("Txt_PlayerName" + n));
-            worldNames.push_back(make("NameLabel" + n)->addComponent<engine::TextMesh>());
-            rowPictures.push_back(makePicture("RowBg" + n));
-            badgePictures.push_back(makePicture("Badge" + n));
-        }
-        winBanner = make("Win");
-        lossBanner = make("Loss");
-    }
+    // The fixture's own handles on what the match was wired to.
+    void keep(const MatchSetup& setup, const Match& match) {
+        game = &match.game;
+        score = &match.score;
+        audio = &match.audio;
+        timer = &match.timer;
+        player = kicker->getComponent<Player>();
+        hitSource = audio->AudTarget.get();
+        musicSource = audio->AudioSrc_Bg.get();
+        goalSource = audio->AudSrc_Goal.get();
+        countdownSource = audio->Sound_Countdown_src.get();
+        goalCue = setup.sounds.goal;
+        rowPictures = setup.pictures.rows;
+        badgePictures = setup.pictures.badges;
 
-    void buildMatchController() {
-        game = make("GameManager")->addComponent<GameManager>();
-        game->_pathCreator = path;
-        game->Panels = {countdownPanel, playPanel, resultPanel};
-        game->Txt_StartTimer = startText;
-        game->BallPosition = ballSpot;
-        game->_player = kicker;
-        game->_goalpost = goalpost;
-        game->Template_ball = ballTemplate();
-        engine::GameObject* levels = make("Levels");
-        for (int i = 0; i < kEnvironments; ++i) environments.push_back(make("Level" + std::to_string(i), &levels->transform()));
-        game->_Level = &levels->transform();
-        game->Txt_Level = levelText;
-        game->Txt_FinalLevel = finalLevelText;
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* effect = make("GoalParticles" + std::to_string(i));
-            effect->setActive(false);
-            effectEnables.push_back(effect->addComponent<EnableCounter>());
-            effects.push_back(effect);
-            game->_Particals.emplace_back(effect);
-        }
-        game->_MgoalKeepar = engine::Template{"GoalKeeper", [](engine::GameObject& root) {
-                                                  root.addComponent<GoalKeeper>();
-                                              }};
-        game->_MgoalPositon = keeperSpot;
+        const MatchHud& hud = setup.hud;
+        countdownPanel = hud.countdownPanel.get();
+        playPanel = hud.playPanel.get();
+        resultPanel = hud.resultPanel.get();
+        startText = hud.startTimer.get();
+        levelText = hud.level.get();
+        finalLevelText = hud.finalLevel.get();
+        roundsText = hud.rounds.get();
+        minutesText = hud.minutes.get();
+        secondsText = hud.seconds.get();
+        feverBar = hud.feverBar.get();
+        winBanner = hud.win.get();
+        lossBanner = hud.loss.get();
+        playerNames = hud.playerNames;
+        resultNames = hud.resultNames;
+        progress = hud.progress;
+        rowBackgrounds = hud.mainBg;
+        rowBadges = hud.circleBg;
+        for (int i = 0; i < setup.levels->childCount(); ++i) environments.push_back(&setup.levels->child(i)->gameObject());
     }
 
     static engine::Template ballTemplate() {
@@ -301,31 +262,6 @@ private:
                                     flight->setEnabled(false);  // the kick starts the flight
                                     flight->_force = force;
                                 }};
-    }
-
-    void buildScoreboard() {
-        score = make("ScoreManager")->addComponent<ScoreManager>();
-        score->AI0 = ai0;
-        score->AI1 = ai1;
-        score->_CameraTransform = camera;
-        score->CameraLevel = cameraZ;
-        score->PlayerLevel = kickerZ;
-        score->FogLevel = fogEnd;
-        score->Fever_bar = feverBar;
-        for (auto* p : progress) score->PlayerProgress.emplace_back(p);
-        for (auto* t : playerNames) score->PlayerNames.emplace_back(t);
-        score->Txt_Rounds = roundsText;
-        for (auto* t : worldNames) score->Txt_Names.emplace_back(t);
-        score->_mainCam = camera->gameObject().getComponent<engine::Camera>();
-        score->_player = kicker;
-        score->BallPosition = ballSpot;
-        for (auto* i : rowBackgrounds) score->MainBG.emplace_back(i);
-        for (auto* i : rowBadges) score->CircleBg.emplace_back(i);
-        for (auto* t : resultNames) score->Txt_PlayerName.emplace_back(t);
-        score->Sprite_Bg = rowPictures;
-        score->Sprite_CircleBG = badgePictures;
-        score->Win = winBanner;
-        score->Loss = lossBanner;
     }
 };
 

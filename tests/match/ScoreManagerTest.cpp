@@ -33,7 +33,7 @@ TEST(ScoreNames, CompetitorsAreNamedFromTheirPools) {
     for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         MatchFixture m({.settingsPath = {}, .seed = seed});
-        for (auto* bar : m.progress) bar->setFillAmount(1);
+        for (const auto& bar : m.progress) bar->setFillAmount(1);
         m.feverBar->setFillAmount(1);
         m.frame();
         const std::string ai0 = m.playerNames[1]->text();
@@ -48,7 +48,7 @@ TEST(ScoreNames, CompetitorsAreNamedFromTheirPools) {
         EXPECT_EQ("You", m.worldNames[0]->text());
         EXPECT_EQ(ai0, m.worldNames[1]->text());
         EXPECT_EQ(ai1, m.worldNames[2]->text());
-        for (auto* bar : m.progress) EXPECT_FLOAT_EQ(0, bar->fillAmount());
+        for (const auto& bar : m.progress) EXPECT_FLOAT_EQ(0, bar->fillAmount());
         EXPECT_FLOAT_EQ(0, m.feverBar->fillAmount());
     }
 }

@@ -26,6 +26,8 @@
 #include "goal/GoalPost.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "match/MatchSetup.h"
+#include "match/MatchStage.h"
 #include "match/ScoreManager.h"
 #include "shot/DontGoThroughThings.h"
 #include "shot/ForceToBall.h"
@@ -56,13 +58,6 @@ struct Options {
     bool drawWall = true;    // without it, strokes reach the ground and the goal's front face
 };
 
-inline std::shared_ptr<const engine::AudioClip> makeClip(const std::string& name) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->samples.assign(4410, 0.1f);
-    return clip;
-}
-
 class ShotFixture {
 public:
     explicit ShotFixture(Options o = {}) : options(o) {
@@ -72,7 +67,6 @@ public:
         // As a scene load does: the hooks run once everything is wired, and behaviours that
         // start disabled (the follow camera, the kicker) never see an enable.
         scene->build([&] {
-            buildManagers();
             buildField();
             buildCamera();
             buildKickerAndStroke();
@@ -161,20 +155,6 @@ public:
     engine::Template keeperTemplate;
 
 private:
-    template <class T>
-    T* ui(const std::string& name) {
-        return scene->createObject(name)->addComponent<T>();
-    }
-    engine::AudioSource* source(const std::string& name) {
-        return scene->createObject(name)->addComponent<engine::AudioSource>();
-    }
-
-    void buildManagers() {
-        gm = scene->createObject("GameManager")->addComponent<GameManager>();
-        sm = scene->createObject("ScoreManager")->addComponent<ScoreManager>();
-        am = scene->createObject("AudioManager")->addComponent<AudioManager>();
-    }
-
     void buildField() {
         ground = scene->createObject("Ground");
         ground->tag = "DrawSurface";
@@ -222,8 +202,6 @@ private:
 
         kicker = scene->createObject("Kicker");
         kicker->transform().setPosition(Vec3(-0.6f, 0, -1));
-        player = kicker->addComponent<Player>();
-        player->setEnabled(false);
 
         GameObject* drawer = scene->createObject("PathCreator");
         line = drawer->addComponent<engine::LineRenderer>();
@@ -231,7 +209,6 @@ private:
         path->_ball = &ballSpot->transform();
         path->_Player = kicker;
         path->Parabolaroot = parabolaRoot;
-        player->_pathcreator = path;
     }
 
     void buildTemplates() {
@@ -270,63 +247,42 @@ private:
     }
 
     void wireManagers() {
-        GameObject* level = scene->createObject("Levels");
-        scene->createObject("Level0", &level->transform());
-        for (int i = 0; i < 3; ++i) gm->Panels.emplace_back(scene->createObject("Panel" + std::to_string(i)));
-        gm->_pathCreator = path;
-        gm->Txt_StartTimer = ui<engine::UIText>("Txt_StartTimer");
-        gm->BallPosition = &ballSpot->transform();
-        gm->_player = kicker;
-        gm->_goalpost = goalPost;
-        gm->Template_ball = ballTemplate;
-        gm->_Level = &level->transform();
-        gm->Txt_Level = ui<engine::UIText>("Txt_Level");
-        gm->Txt_FinalLevel = ui<engine::UIText>("Txt_FinalLevel");
+        MatchSetup setup;
+        setup.camera = camera;
+        setup.cameraZ = {-8, -5, -2, 1, 4, 7};
+        setup.kickerZ = {-1, 2, 5, 8, 11, 14};
+        setup.fogEnd = {110, 104, 98, 92, 86, 80};
+        setup.levels = &matchtest::plainLevels(*scene, 1);
+        setup.player = kicker;
+        setup.nameLabels = {nameLabel("Name0"), nameLabel("Name1"), nameLabel("Name2")};
+        setup.ballSpot = &ballSpot->transform();
+        setup.pathCreator = path;
+        setup.ball = ballTemplate;
+        setup.goalPost = goalPost;
         for (int i = 0; i < 2; ++i) {
             GameObject* p = scene->createObject("Partical" + std::to_string(i));
             p->setActive(false);
             particles.push_back(p);
-            gm->_Particals.emplace_back(p);
+            setup.goalEffects.emplace_back(p);
         }
-        gm->_MgoalKeepar = keeperTemplate;
+        setup.keeper = keeperTemplate;
         GameObject* keeperSpot = scene->createObject("KeeperSpot");
         keeperSpot->transform().setPosition(Vec3(0, 0, kGoalZ - 1));
-        gm->_MgoalPositon = &keeperSpot->transform();
+        setup.keeperSpot = &keeperSpot->transform();
+        setup.hud = matchtest::plainHud(*scene);
+        setup.pictures = matchtest::plainPictures();
+        setup.sounds = matchtest::plainSounds();
 
-        sm->_CameraTransform = &camera->transform();
-        sm->CameraLevel = {-8, -5, -2, 1, 4, 7};
-        sm->PlayerLevel = {-1, 2, 5, 8, 11, 14};
-        sm->FogLevel = {110, 104, 98, 92, 86, 80};
-        sm->Fever_bar = ui<engine::UIImage>("Fever_bar");
-        for (int i = 0; i < 3; ++i) {
-            sm->PlayerProgress.emplace_back(ui<engine::UIImage>("Progress" + std::to_string(i)));
-            sm->Txt_Names.emplace_back(scene->createObject("Name" + std::to_string(i))->addComponent<engine::TextMesh>());
-            sm->MainBG.emplace_back(ui<engine::UIImage>("MainBG" + std::to_string(i)));
-            sm->CircleBg.emplace_back(ui<engine::UIImage>("CircleBg" + std::to_string(i)));
-            sm->Txt_PlayerName.emplace_back(ui<engine::UIText>("RowName" + std::to_string(i)));
-            sm->Sprite_Bg.push_back(std::make_shared<engine::Picture>());
-            sm->Sprite_CircleBG.push_back(std::make_shared<engine::Picture>());
-        }
-        for (int i = 0; i < 4; ++i) sm->PlayerNames.emplace_back(ui<engine::UIText>("PlayerName" + std::to_string(i)));
-        roundsText = ui<engine::UIText>("Txt_Rounds");
-        sm->Txt_Rounds = roundsText;
-        sm->_mainCam = camera;
-        sm->_player = kicker;
-        sm->BallPosition = &ballSpot->transform();
-        sm->Win = scene->createObject("Win");
-        sm->Loss = scene->createObject("Loss");
+        const Match match = wireMatch(*scene, setup);
+        gm = &match.game;
+        sm = &match.score;
+        am = &match.audio;
+        player = kicker->getComponent<Player>();
+        roundsText = setup.hud.rounds.get();
+    }
 
-        am->AudTarget = source("AudTarget");
-        am->AudioSrc_Bg = source("AudioSrc_Bg");
-        am->AudSrc_Goal = source("AudSrc_Goal");
-        am->Sound_Countdown_src = source("Sound_Countdown_src");
-        am->AudioTargetHit = makeClip("hit");
-        am->Sound_Win = makeClip("win");
-        am->Sound_Loss = makeClip("loss");
-        am->Audio_Goal = makeClip("goal");
-        am->Sound_CountDown321_Clip = makeClip("tick");
-        am->Sound_CountDownGo_Clip = makeClip("go");
-        am->AudioSrc_Bg->clip = makeClip("music");
+    engine::Ref<engine::TextMesh> nameLabel(const std::string& name) {
+        return scene->createObject(name)->addComponent<engine::TextMesh>();
     }
 };
 

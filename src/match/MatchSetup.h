@@ -1,0 +1,91 @@
+// MatchSetup: what a match scene hands to its single behaviours, and the one place that
+// hands it over.
+//
+// A scene that plays a match (the game scene "2", and the small scenes of the tests) builds
+// its pitch, kickers, stroke capture, goal, HUD and sound clips, gathers them here and calls
+// wireMatch once, inside its build. wireMatch gives the player's kicker its Player (off until
+// a stroke is released) and creates, in this order, the sound cues (with their sources), the
+// match controller, the scoreboard with the three competitors' kickers, and the count-down
+// clock (stopped), each with every reference it reads. Nothing else sets those fields.
+#pragma once
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class AudioManager;
+class GameManager;
+class GoalPost;
+class PathCreator;
+class ScoreManager;
+class Timer;
+
+// The match's UI: three panels (countdown, play, result), exactly one shown at a time.
+struct MatchHud {
+    engine::Ref<engine::GameObject> countdownPanel, playPanel, resultPanel;
+    engine::Ref<engine::UIText> startTimer;
+    engine::Ref<engine::UIText> level, finalLevel, rounds;
+    std::vector<engine::Ref<engine::UIImage>> progress;   // player, opponent 0, opponent 1
+    engine::Ref<engine::UIImage> feverBar;
+    std::vector<engine::Ref<engine::UIText>> playerNames;  // four; the fourth is a spare
+    engine::Ref<engine::GameObject> win, loss;
+    std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
+    std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
+    engine::Ref<engine::UIText> minutes, seconds;
+};
+
+// Row pictures of the results table, by competitor (player, opponent 0, opponent 1).
+struct ResultPictures {
+    std::vector<std::shared_ptr<const engine::Picture>> rows;
+    std::vector<std::shared_ptr<const engine::Picture>> badges;
+};
+
+struct MatchSounds {
+    using Clip = std::shared_ptr<const engine::AudioClip>;
+    Clip tick, go, music, goal, hit, win, loss;
+};
+
+struct MatchSetup {
+    // The view and the rounds: camera z, kicker z and fog end distance per round (six each),
+    // and the parent of the level environments.
+    engine::Ref<engine::Camera> camera;
+    std::vector<float> cameraZ, kickerZ, fogEnd;
+    engine::Ref<engine::Transform> levels;
+
+    // The competitors' kickers (the opponents' carrying AIPlayer) and their name labels in
+    // the scene, in competitor order.
+    engine::Ref<engine::GameObject> player;
+    std::array<engine::Ref<engine::GameObject>, 2> opponents;
+    std::vector<engine::Ref<engine::TextMesh>> nameLabels;
+
+    // The player's shot: its ball spot, the stroke capture and the ball template.
+    engine::Ref<engine::Transform> ballSpot;
+    engine::Ref<PathCreator> pathCreator;
+    engine::Template ball;
+
+    // The goal: its trigger, the effects of a 2-point goal, the goalkeeper and its spot.
+    engine::Ref<GoalPost> goalPost;
+    std::vector<engine::Ref<engine::GameObject>> goalEffects;
+    engine::Template keeper;
+    engine::Ref<engine::Transform> keeperSpot;
+
+    MatchHud hud;
+    ResultPictures pictures;
+    MatchSounds sounds;
+};
+
+struct Match {
+    AudioManager& audio;
+    GameManager& game;
+    ScoreManager& score;
+    Timer& timer;
+};
+
+Match wireMatch(engine::Scene& scene, const MatchSetup& setup);
