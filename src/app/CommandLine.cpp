@@ -19,7 +19,7 @@ std::optional<T> parseNumber(const std::string& s) {
 
 std::string usageText() {
     return "usage: football [options]\n"
-           "  --scene NAME         start in that scene (\"2\" the match, \"Demo\")\n"
+           "  --scene NAME         start in that scene (\"Menu\", \"2\" the match, \"Progress\", \"Demo\")\n"
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
            "  --matches N          headless: play N matches in a row (default 1)\n"
@@ -32,6 +32,7 @@ std::string usageText() {
            "  --font FILE          window: the TrueType font of all texts (default: DejaVu Sans)\n"
            "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
            "                       (default: 4 on a graphics card, none on a software renderer)\n"
+           "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
            "  --help               this text\n";
 }
 
@@ -64,6 +65,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
                  return "--samples needs 0, 1, 2, 4 or 8, not \"" + v + "\"";
              o.samples = *n;
+             return "";
+         }},
+        {"--reward", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || (*n != 0 && *n != 1)) return "--reward needs 0 (a won match) or 1 (a lost one), not \"" + v + "\"";
+             o.reward = *n;
              return "";
          }},
         {"--seed", [&](const std::string& v) -> std::string {

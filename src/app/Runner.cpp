@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "platform/Platform.h"
+#include "progress/PendingReward.h"
 #include "scenes/Scenes.h"
 
 #include <chrono>
@@ -25,11 +26,27 @@ uint64_t seedFrom(const CommandLine& o) {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The match, unless a headless run has nobody to play it: then the engine's demo scene shows
-// the loop at work.
+// The window opens on the menu. A headless run plays the match, unless nobody is there to play
+// it: then the engine's demo scene shows the loop at work.
 std::string startScene(const CommandLine& o) {
     if (!o.scene.empty()) return o.scene;
-    return o.headless && !o.autoplay ? kDemoScene : kMatchSceneName;
+    if (!o.headless) return kMenuSceneName;
+    return o.autoplay ? kMatchSceneName : kDemoScene;
+}
+
+// The menu or the progression screen, headless: each pass of the flow is one "match" of
+// --matches. A reward on the command line is claimed even without --autoplay.
+int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, uint64_t seed) {
+    h.autoplay = o.autoplay || o.reward.has_value();
+    for (int m = 0; m < o.matches; ++m) {
+        h.seed = matchSeed(seed, m);
+        MatchSummary summary;
+        bool played = false;
+        if (!runHeadlessFlow(eng, h, m == 0, summary, played)) return 2;
+        if (o.summaryJson) std::printf("%s\n", played ? toJson(summary).c_str() : progressJson(h.seed).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 int runHeadless(const CommandLine& o, uint64_t seed) {
@@ -39,6 +56,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
+    if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     for (int m = 0; m < o.matches; ++m) {
         h.seed = matchSeed(seed, m);
         MatchSummary summary;
@@ -101,6 +119,7 @@ int runProgram(const CommandLine& o) {
     }
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
+    if (o.reward) PendingReward::offer(*o.reward);
     const int rc = o.headless ? runHeadless(o, seed) : runWindowed(o, seed);
     Settings::save();
     return rc;

@@ -161,6 +161,39 @@ void Scene::refreshHierarchy(GameObject& root) {
     });
 }
 
+void Scene::moveHierarchy(GameObject& root, Scene& target) {
+    std::vector<GameObject*> inOrder;  // the hierarchy's own order keeps the physics world's order reproducible
+    forEachInHierarchy(root, [&](GameObject& o) { inOrder.push_back(&o); });
+    const std::unordered_set<const GameObject*> moving(inOrder.begin(), inOrder.end());
+    const auto moves = [&](const Behaviour* b) { return moving.count(&b->gameObject()) > 0; };
+    std::vector<Component*> live;
+    for (GameObject* o : inOrder)
+        for (auto& c : o->components_)
+            if (c->engineLive_) {
+                c->engineDeactivate();  // leaves this scene's physics world
+                live.push_back(c.get());
+            }
+    for (auto& o : objects_)
+        if (moving.count(o.get())) {
+            o->scene_ = &target;
+            target.objects_.push_back(std::move(o));
+        }
+    std::erase(objects_, nullptr);
+    for (Behaviour* b : behaviours_)
+        if (moves(b)) target.behaviours_.push_back(b);
+    for (Behaviour* b : tickers_)
+        if (moves(b)) target.tickers_.push_back(b);
+    std::erase_if(behaviours_, moves);
+    std::erase_if(tickers_, moves);
+    for (auto& r : routines_)
+        if (!r->finished && r->owner && moves(r->owner)) {
+            target.routines_.push_back(r);
+            r = nullptr;
+        }
+    std::erase(routines_, nullptr);
+    for (Component* c : live) c->engineActivate();
+}
+
 void Scene::markDestroying(GameObject& object) {
     forEachInHierarchy(object, [this](GameObject& o) {
         if (o.destroying_) return;

@@ -74,6 +74,11 @@ public:
     void flushDestroyed();
     void flushCloneTraces();  // the trace lines of this frame's clones
 
+    // Moves `root` and everything under it, with its behaviours and their routines, into
+    // `target` (the engine's scene of kept objects). Physics components leave this scene's
+    // world and enter the target's.
+    void moveHierarchy(GameObject& root, Scene& target);
+
     // Engine internals used by GameObject, Component and Behaviour.
     void onComponentAttached(Component& c);
     void refreshHierarchy(GameObject& root);  // after an activation change of root

@@ -97,6 +97,14 @@ void Trace::haptic(const std::string& strength) {
     if (enabled_) emit("haptic", strength);
 }
 
+void Trace::vibrate(int milliseconds, int amplitude) {
+    if (enabled_) emit("vibrate", std::to_string(milliseconds) + " " + std::to_string(amplitude));
+}
+
+void Trace::sdk(const std::string& sdk, const std::string& what) {
+    if (enabled_) emit("sdk", quote(sdk) + " " + quote(what));
+}
+
 void Trace::scene(const std::string& name) {
     if (enabled_) emit("scene", quote(name));
 }

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "progress/PendingReward.h"
 #include "shot/Player.h"
 
 #include <algorithm>
@@ -38,6 +39,12 @@ int takeBonus(bool& bonusFlag) {
     return 2;
 }
 
+// The name the player typed in the menu, or "You" while none is stored.
+std::string playerLabel() {
+    const std::string stored = engine::Settings::getString("PlayerName", "");
+    return engine::Utf8::blank(stored) ? "You" : stored;
+}
+
 const std::string& pick(const std::vector<std::string>& pool) {
     return pool.at(static_cast<size_t>(engine::Random::range(0, static_cast<int>(pool.size()))));
 }
@@ -57,7 +64,7 @@ void ScoreManager::start() {
 }
 
 void ScoreManager::SetNames() {
-    competitors[Competitor::kPlayer].name = "You";
+    competitors[Competitor::kPlayer].name = playerLabel();
     competitors[Competitor::kOpponent0].name = pick(AI0Names);
     competitors[Competitor::kOpponent1].name = pick(AI1Names);
 
@@ -162,6 +169,8 @@ void ScoreManager::GameOver() {
     GameManager::_instance->PanelActiveDeactive(2);
 
     const bool won = !PlayerRanks.empty() && PlayerRanks.front() == _player;
+    StoreBestScore();
+    PendingReward::offer(won ? 0 : 1);
     if (won) {
         Win->setActive(true);
         Loss->setActive(false);
@@ -254,6 +263,10 @@ void ScoreManager::StoreWin() {
     engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
     const int current = engine::Settings::getInt("CurrentLevel", 0);
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
+}
+
+void ScoreManager::StoreBestScore() {
+    if (PlayerScore > engine::Settings::getInt("BestScore", 0)) engine::Settings::setInt("BestScore", PlayerScore);
 }
 
 void ScoreManager::WriteResultRow(int competitor, int place, const std::string& name) {

@@ -54,6 +54,7 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
+    bool fade_ = false;  // the element being drawn belongs to a button that cannot be pressed
     std::unordered_map<const engine::Picture*, PictureTexture> pictures_;
 };
 

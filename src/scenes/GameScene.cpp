@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "goal/GoalPost.h"
@@ -15,6 +16,7 @@
 #include "scenes/KeeperTemplate.h"
 #include "scenes/LevelEnvironments.h"
 #include "scenes/Pitch.h"
+#include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
@@ -133,9 +135,8 @@ void wireButtons(const HudParts& hud, const Match& match) {
     hud.playRestart->onClick = [game = engine::Ref<GameManager>(&match.game)] {
         if (game) game->Restart();
     };
-    hud.resultRestart->onClick = [score = engine::Ref<ScoreManager>(&match.score)] {
-        if (score) score->ResetLevel();
-    };
+    // After the result comes the progression screen with the match's reward.
+    hud.resultRestart->onClick = [] { engine::SceneManager::loadScene(kProgressSceneName); };
 }
 
 void showOnlyCountdown(const HudParts& hud) {

@@ -107,17 +107,25 @@ TEST(TraceNumber, ShortestReadableForm) {
     EXPECT_EQ(Trace::number(INFINITY), "inf");
 }
 
+// Hands every impact type it is given to the fixture.
+struct RecordingVibrator : Vibrator {
+    std::vector<HapticStrength>* out;
+    explicit RecordingVibrator(std::vector<HapticStrength>* o) : out(o) {}
+    void Vibrate(int type) override { out->push_back(static_cast<HapticStrength>(type)); }
+};
+
 struct HapticsFixture : TraceFixture {
     Engine eng;  // game time 0
     std::vector<HapticStrength> output;
     void SetUp() override {
         TraceFixture::SetUp();
+        Haptics::setVibratorFactory([this] { return std::make_unique<RecordingVibrator>(&output); });
         Haptics::setEnabled(true);
         Haptics::clearRecorded();
-        Haptics::setOutput([this](HapticStrength s) { output.push_back(s); });
     }
     void TearDown() override {
-        Haptics::setOutput({});
+        Haptics::setEnabled(false);
+        Haptics::setVibratorFactory({});
         Haptics::clearRecorded();
         TraceFixture::TearDown();
     }

@@ -49,6 +49,22 @@ ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
     return r;
 }
 
+// A PNG of the window's size that is a picture, not one flat colour.
+void expectPlausiblePicture(const std::string& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 97) {
+        const unsigned char* p = pixels + 3 * i;
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 20u) << "the picture is (almost) one flat colour";
+}
+
 struct WindowTest : ::testing::Test {
     std::string scratch;
     void SetUp() override {
@@ -67,18 +83,22 @@ TEST_F(WindowTest, TheMatchRendersAPlausibleScreenshot) {
     EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
     EXPECT_EQ(r.stderrText.find("not available"), std::string::npos) << r.stderrText;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    std::set<int> colours;
-    for (int i = 0; i < w * h; i += 97) {
-        const unsigned char* p = pixels + 3 * i;
-        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    expectPlausiblePicture(png);
+}
+
+TEST_F(WindowTest, TheWindowOpensOnTheMenuAndTheProgressionScreenRenders) {
+    struct Case {
+        const char* args;
+        const char* scene;
+    };
+    for (const Case c : {Case{"", "Menu"}, Case{"--scene Progress --reward 0", "Progress"}}) {
+        const std::string png = scratch + "/" + c.scene + ".png";
+        const ProgramRun r = runUnderXvfb(std::string(c.args) + " --trace --frames 20 --screenshot " + png, scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find(std::string("scene \"") + c.scene + "\""), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
+        expectPlausiblePicture(png);
     }
-    stbi_image_free(pixels);
-    EXPECT_GT(colours.size(), 20u) << "the picture is (almost) one flat colour";
 }
 
 std::vector<unsigned char> pixelsOf(const std::string& png) {

@@ -40,23 +40,36 @@ TEST_F(Hud, OnlyTheCountdownShowsAtTheStartAndThePlayPanelAfterIt) {
     EXPECT_FALSE(buttonCentre(scene(), "NextMatchButton")) << "a hidden panel's button is clickable";
 }
 
-// Each reloaded match runs at normal speed, even when the last one ended in a slow-motion shot.
-TEST_F(Hud, TheRestartControlsReloadTheMatchAtNormalSpeed) {
-    for (const char* control : {"RestartButton", "NextMatchButton"}) {
+// A match started again runs at normal speed, even when the last one ended in a slow-motion
+// shot; the results go on to the progression screen.
+TEST_F(Hud, RestartReloadsTheMatchAtNormalSpeedAndTheResultsContinueToTheProgressionScreen) {
+    struct Case {
+        const char* control;
+        const char* scene;
+    };
+    for (const Case c : {Case{"RestartButton", "2"}, Case{"NextMatchButton", "Progress"}}) {
+        if (SceneManager::activeSceneName() != "2") {
+            ASSERT_TRUE(eng.loadSceneNow("2"));
+        }
         eng.runUntil([] { return GameManager::_instance->isGameStart; }, 3, kFrame);
-        if (std::string(control) == "NextMatchButton") GameManager::_instance->PanelActiveDeactive(2);
+        if (std::string(c.control) == "NextMatchButton") GameManager::_instance->PanelActiveDeactive(2);
         const Ref<GameManager> before = GameManager::_instance;
         Time::setTimeScale(0.8f);  // as a slow-motion shot leaves it
-        const auto at = buttonCentre(scene(), control);
-        ASSERT_TRUE(at) << control;
-        EXPECT_TRUE(UI::dispatchClick(scene(), *at)) << control;
+        const auto at = buttonCentre(scene(), c.control);
+        ASSERT_TRUE(at) << c.control;
+        EXPECT_TRUE(UI::dispatchClick(scene(), *at)) << c.control;
         eng.frame(kFrame);
-        EXPECT_FALSE(before) << control << " did not reload the scene";
-        ASSERT_TRUE(GameManager::_instance) << control;
-        EXPECT_FALSE(GameManager::_instance->isGameStart) << control;
-        EXPECT_EQ("2", SceneManager::activeSceneName());
-        EXPECT_EQ(1.0f, Time::timeScale()) << control;
+        EXPECT_FALSE(before) << c.control << " did not leave the match it was pressed in";
+        EXPECT_EQ(c.scene, SceneManager::activeSceneName()) << c.control;
+        if (std::string(c.scene) == "2") {
+            EXPECT_EQ(1.0f, Time::timeScale()) << c.control;
+        }
     }
+    Time::setTimeScale(0.8f);
+    ASSERT_TRUE(eng.loadSceneNow("2"));
+    ASSERT_TRUE(GameManager::_instance);
+    EXPECT_FALSE(GameManager::_instance->isGameStart);
+    EXPECT_EQ(1.0f, Time::timeScale()) << "the next match keeps the last one's slow motion";
 }
 
 TEST_F(Hud, TheSwipeHintGoesOnceThePlayerHasShot) {
