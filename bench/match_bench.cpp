@@ -1,7 +1,7 @@
 // Whole autoplay matches, headless: how many seconds of game the simulation runs per second
 // of wall time, and what a frame of the last round costs, when most spent balls lie on the
-// pitch. And what loading the match scene again costs (PLAY AGAIN), after the first load of
-// the run has made what every load shares (the sounds).
+// pitch. And what loading the match scene again costs (RESTART, the next match), after the
+// first load of the run has made what every load shares (the sounds).
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
