@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Animator.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -159,6 +160,7 @@ void Engine::frame(float realDeltaTime) {
     scene_->runRoutines();
     if (keeping) kept_->runRoutines();
     Tweens::update();
+    scene_->animation().run(dt);
     if (animationStep) animationStep();
     scene_->runLateUpdate();
     if (keeping) kept_->runLateUpdate();

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -28,7 +29,10 @@ void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>
 }  // namespace
 
 Scene::Scene(std::string sceneName)
-    : name_(std::move(sceneName)), physics_(std::make_unique<PhysicsWorld>()), renderSettings_(std::make_unique<RenderSettings>()) {}
+    : name_(std::move(sceneName)),
+      physics_(std::make_unique<PhysicsWorld>()),
+      animation_(std::make_unique<AnimationPass>()),
+      renderSettings_(std::make_unique<RenderSettings>()) {}
 
 Scene::~Scene() {
     // Tear-down runs no game hooks: behaviours could otherwise reach into half-freed

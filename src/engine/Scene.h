@@ -18,6 +18,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class AnimationPass;
 class Camera;
 struct RenderSettings;
 class Canvas;
@@ -62,6 +63,7 @@ public:
     std::vector<T*> liveComponents() const;  // active-and-enabled components of type T
 
     PhysicsWorld& physics() { return *physics_; }
+    AnimationPass& animation() { return *animation_; }
     RenderSettings& renderSettings() { return *renderSettings_; }
     const RenderSettings& renderSettings() const { return *renderSettings_; }
 
@@ -107,6 +109,7 @@ private:
     std::vector<CloneTrace> pendingCloneTraces_;
     int buildDepth_ = 0;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AnimationPass> animation_;
     std::unique_ptr<RenderSettings> renderSettings_;
 };
 

@@ -117,4 +117,16 @@ void Trace::timescale(float scale) {
     if (enabled_) emit("timescale", number(scale));
 }
 
+void Trace::kinematic(const std::string& objectName, bool on) {
+    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
+}
+
+void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {
+    if (enabled_) emit("anim", quote(objectName) + " " + quote(parameter) + " " + formattedValue);
+}
+
+void Trace::animEvent(const std::string& objectName, const std::string& operation) {
+    if (enabled_) emit("animevent", quote(objectName) + " " + quote(operation));
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "opponents/AIPlayer.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
+#include "scenes/controllers/Controllers.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Goal.h"
 #include "scenes/Hud.h"
@@ -90,6 +91,7 @@ engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& na
 engine::GameObject& addKicker(engine::Scene& scene, const std::string& name, float x, const FigureLook& look) {
     engine::GameObject& kicker = makeObject(scene, name, nullptr, Vec3(x, 0, kKickerZ[0]));
     buildFigure(kicker, look);
+    animateFigure(kicker, controllers::kicker());
     return kicker;
 }
 

@@ -3,6 +3,7 @@
 #include "device/DeviceServices.h"
 #include "engine/Engine.h"
 #include "scenes/DemoScene.h"
+#include "scenes/FiguresScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/ProgressScene.h"
@@ -12,6 +13,7 @@ void registerScenes() {
     engine::SceneManager::registerScene(scenes::kMenuSceneName, scenes::buildMenuScene);
     engine::SceneManager::registerScene(scenes::kProgressSceneName, scenes::buildProgressScene);
     engine::SceneManager::registerScene("Demo", scenes::buildDemoScene);
+    engine::SceneManager::registerScene("Figures", scenes::buildFiguresScene);
     device::installServices();
 }
 

@@ -50,6 +50,8 @@ TEST_F(TraceFixture, EachEventKindHasItsDocumentedShape) {
         {"scene", [] { Trace::scene("2"); }, "0.000 scene \"2\""},
         {"setting", [] { Trace::setting("TotalLevel", "4"); }, "0.000 setting \"TotalLevel\" 4"},
         {"timescale", [] { Trace::timescale(0.8f); }, "0.000 timescale 0.8"},
+        {"kinematic", [] { Trace::kinematic("Hips", true); }, "0.000 kinematic \"Hips\" true"},
+        {"dynamic", [] { Trace::kinematic("Hips", false); }, "0.000 kinematic \"Hips\" false"},
         {"plain emit", [] { Trace::emit("scene", ""); }, "0.000 scene"},
     };
     Engine eng;  // time 0
