@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FlowBot.h"
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -83,10 +84,15 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         return runHeadless(h, seed);
     }
     Engine eng;
+    // The bot plays the match and, outside it, presses the menu's and the screens' controls.
     std::unique_ptr<AutoplayBot> bot;
+    FlowBot flow;
     if (o.autoplay) {
         bot = std::make_unique<AutoplayBot>(seed);
-        bot->attach(eng);
+        eng.beforeInputSample = [&] {
+            flow.tick();
+            if (isMatchScene(SceneManager::activeSceneName())) bot->tick();
+        };
     }
     platform::WindowOptions w;
     w.frames = o.frames;
