@@ -32,7 +32,7 @@ engine::TextInput& buildNameField(engine::GameObject& canvas) {
     auto& box = image(canvas, "NameBox", kCentre, Vec2(0, -100), Vec2(780, 140), Color(1, 1, 1, 0.95f), 70);
     auto& field = place(*uiObject(box.gameObject(), "Tmp_Name").addComponent<engine::TextInput>(), kCentre, Vec2(0, 0),
                         Vec2(700, 120));
-    field.placeholder = "Tap to enter your name";
+    field.placeholder = "Enter your name";
     field.characterLimit = 16;
     return field;
 }
