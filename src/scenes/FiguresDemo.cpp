@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "obstacles/RagdollHelper.h"
 #include "scenes/Figures.h"
 
 #include <cmath>
@@ -153,6 +154,39 @@ engine::Routine FigureBallThrower::IThrow() {
         last_ = engine::instantiate(ball, from, engine::Quat(1, 0, 0, 0));
         ++thrown;
     }
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+// ---- FigureWalkBack ----
+
+void FigureWalkBack::start() {
+    animator_ = gameObject().getComponent<engine::Animator>();
+    helper_ = gameObject().getComponent<RagdollHelper>();
+    home_ = transform().position();
+    homeFacing_ = transform().rotation();
+    animator_->setFloat("Forward", 1);
+}
+
+void FigureWalkBack::update() {
+    if (helper_->ragdolled()) {
+        walking_ = false;
+        return;
+    }
+    engine::Vec3 toHome = home_ - transform().position();
+    toHome.y = 0;
+    const float step = speed * engine::Time::deltaTime();
+    const bool away = glm::length(toHome) > 0.05f;
+    if (away) {
+        transform().setRotation(glm::slerp(transform().rotation(), engine::lookRotation(glm::normalize(toHome)), 0.15f));
+        transform().setPosition(transform().position() + glm::normalize(toHome) * std::min(step, glm::length(toHome)));
+    } else {
+        transform().setRotation(glm::slerp(transform().rotation(), homeFacing_, 0.1f));
+    }
+    if (away != walking_) animator_->setBool("Moving", away);
+    walking_ = away;
 }
 
 }  // namespace scenes

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class RagdollHelper;
+
 namespace scenes {
 
 // Walks its figure round a circle about `centre` at `speed`, turning as it goes; counts the
@@ -110,6 +112,24 @@ public:
 private:
     engine::Routine IThrow();
     engine::Ref<engine::GameObject> last_;
+};
+
+// Takes a knock-down figure that has got up back to where it stood (walking), and turns it
+// to its old facing there, so the next ball finds it in its place.
+class FigureWalkBack : public engine::Behaviour {
+public:
+    float speed = 1.1f;
+
+    void start() override;
+    void update() override;
+    bool onAnimationEvent(std::string_view operation) override { return operation == "Step"; }
+
+private:
+    engine::Animator* animator_ = nullptr;
+    RagdollHelper* helper_ = nullptr;
+    engine::Vec3 home_{0};
+    engine::Quat homeFacing_{1, 0, 0, 0};
+    bool walking_ = false;
 };
 
 }  // namespace scenes

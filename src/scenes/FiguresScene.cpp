@@ -58,8 +58,10 @@ void buildFiguresScene(engine::Scene& scene) {
         // A knock-down figure at the origin, where the thrown balls fly.
         engine::GameObject& target = makeObject(scene, "Knockdown", nullptr, Vec3(0), Vec3(0, 180, 0));
         addKnockDownRig(target, looks::opponent1Kicker(), controllers::walker());
+        target.addComponent<FigureWalkBack>();
         auto* thrower = makeObject(scene, "Thrower", nullptr).addComponent<FigureBallThrower>();
         thrower->ball = knockerBallTemplate();
+        thrower->interval = 5;
         thrower->spots = {Vec3(0, 2, -3.5f), Vec3(-2.2f, 2, -2.8f), Vec3(2.2f, 2, -2.8f)};
     });
 }
