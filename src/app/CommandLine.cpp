@@ -30,6 +30,8 @@ std::string usageText() {
            "  --trace              print the engine's event trace on stderr\n"
            "  --summary-json       print one JSON summary per match on stdout\n"
            "  --font FILE          window: the TrueType font of all texts (default: DejaVu Sans)\n"
+           "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
+           "                       (default: 4 on a graphics card, none on a software renderer)\n"
            "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
            "  --help               this text\n";
 }
@@ -56,6 +58,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              auto n = parseNumber<int>(v);
              if (!n || *n < 1) return "--frames needs a whole number of at least 1, not \"" + v + "\"";
              o.frames = *n;
+             return "";
+         }},
+        {"--samples", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
+                 return "--samples needs 0, 1, 2, 4 or 8, not \"" + v + "\"";
+             o.samples = *n;
              return "";
          }},
         {"--reward", [&](const std::string& v) -> std::string {
@@ -93,5 +102,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (o.headless && !o.screenshotPath.empty())
+        return {std::nullopt, "--screenshot needs the window; it cannot be used with --headless"};
+    if (o.headless && o.samples)
+        return {std::nullopt, "--samples sets the window's multisampling; it cannot be used with --headless"};
     return {o, ""};
 }

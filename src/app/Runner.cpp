@@ -69,18 +69,21 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
 }
 
 int runWindowed(const CommandLine& o, uint64_t seed) {
+    prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
+        if (!o.screenshotPath.empty()) {
+            std::fprintf(stderr, "football: no display available to take the screenshot %s\n", o.screenshotPath.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "football: no display available; playing one headless autoplay match instead\n");
         CommandLine h = o;
         h.headless = true;
         h.autoplay = true;
         h.summaryJson = true;
-        h.scene = kMatchSceneName;
+        h.scene = std::string(kMatchSceneName);
         return runHeadless(h, seed);
     }
     Engine eng;
-    const std::string scene = startScene(o);
-    if (!eng.loadSceneNow(scene)) return 2;
     // The bot plays the match and, outside it, presses the menu's and the screens' controls.
     std::unique_ptr<AutoplayBot> bot;
     FlowBot flow;
@@ -95,6 +98,8 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     w.frames = o.frames;
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
+    if (o.samples) w.samples = *o.samples;
+    w.afterOpen = [&eng, scene = startScene(o)] { return eng.loadSceneNow(scene); };
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
     return rc;
@@ -109,7 +114,15 @@ int runProgram(const CommandLine& o) {
         return 2;
     }
     Trace::setEnabled(o.trace);
-    Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+    if (const std::string problem = Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+        !problem.empty()) {
+        // A path the player named is a mistake to point out; the default one is no reason to stop.
+        if (!o.settingsPath.empty()) {
+            std::fprintf(stderr, "football: %s\n", problem.c_str());
+            return 2;
+        }
+        Log::warning(problem + "; playing without saving");
+    }
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
     if (o.reward) PendingReward::offer(*o.reward);

@@ -13,6 +13,7 @@
 #include "shot/Player.h"
 
 #include <algorithm>
+#include <climits>
 
 engine::Ref<ScoreManager> ScoreManager::_instance;
 
@@ -136,12 +137,9 @@ void ScoreManager::SetGameLevel() {
     // The slots keep their entries; the spawner overwrites them.
     for (const auto& obstacle : Obs) engine::destroy(obstacle);
     GenerateObstacle();
+    // The glide aims at the round's view itself, so it ends where the camera is finally placed
+    // (aiming along z only left the last frame to jump sideways and up).
     SetCameraPosition();
-    LerpCamera = true;
-    // Only z changes here; the final snap of the glide puts the camera at the round's view.
-    const engine::Vec3 camera = _CameraTransform->position();
-    NextPost = engine::Vec3(camera.x, camera.y, CameraLevel.at(static_cast<size_t>(GameLevel)));
-    NextRot = engine::euler(kCameraPitch, 0, 0);
     engine::currentScene().renderSettings().fogEndDistance = FogLevel.at(static_cast<size_t>(GameLevel));
 }
 
@@ -261,7 +259,8 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    engine::Settings::setInt("TotalLevel", engine::Settings::getInt("TotalLevel", 0) + 1);
+    const int total = engine::Settings::getInt("TotalLevel", 0);
+    engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
     const int current = engine::Settings::getInt("CurrentLevel", 0);
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }

@@ -71,7 +71,7 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::render(const engine::Scene& scene, int width, int height, TextCache& text) {
+void UiRenderer::begin(int width, int height) {
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);
@@ -84,6 +84,12 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
     program_.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+}
+
+void UiRenderer::end() { glBindVertexArray(0); }
+
+void UiRenderer::render(const engine::Scene& scene, int width, int height, TextCache& text) {
+    begin(width, height);
     const float fw = static_cast<float>(width), fh = static_cast<float>(height);
     const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
     for (const engine::UI::Placed& p : engine::UI::layout(scene, fw, fh)) {
@@ -96,8 +102,23 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
             drawInput(*in, p.rect, text);
     }
     fade_ = false;
-    glBindVertexArray(0);
+    end();
     prunePictures();
+}
+
+void UiRenderer::renderPaused(int width, int height, TextCache& text) {
+    begin(width, height);
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    drawRect(Rect{0, 0, fw, fh}, engine::Color(0, 0, 0, 0.55f), 0, kFillNone, 1, 0);
+    const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
+    constexpr float kPausedFontSize = 140;  // at the 1080-wide reference size
+    const int px = static_cast<int>(std::lround(kPausedFontSize * scale));
+    if (const TextTexture* tex = text.get("PAUSED", px, true, true, 0, engine::TextAlign::Center)) {
+        const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+        drawRect(Rect{std::round(0.5f * (fw - w)), std::round(0.5f * (fh - h)), w, h}, engine::Color::white(), 0,
+                 kFillNone, 1, tex->texture);
+    }
+    end();
 }
 
 void UiRenderer::drawRect(const Rect& r, const Color& colour, float radius, int mode, float fill, GLuint texture) {

@@ -19,10 +19,13 @@
 #include "scenes/Pitch.h"
 #include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
+#include <future>
+#include <memory>
 #include <string>
 
 namespace scenes {
@@ -30,12 +33,27 @@ namespace {
 
 using namespace layout;
 
-// Synthesised once per run and shared by every load of the scene.
-const MatchSounds& clips() {
-    static const MatchSounds synthesised{sounds::countdownTick(), sounds::goWhistle(), sounds::music(),
-                                         sounds::goalCheer(),     sounds::hit(),       sounds::winFanfare(),
-                                         sounds::lossSting()};
-    return synthesised;
+struct SceneSounds {
+    MatchSounds cues{sounds::countdownTick(), sounds::goWhistle(), sounds::music(), sounds::goalCheer(),
+                     sounds::hit(),           sounds::winFanfare(), sounds::lossSting()};
+    sounds::Clip kick = sounds::kick();
+};
+
+// Synthesised once per run and shared by every load of the scene. The synthesis is a pure
+// function of fixed inputs, so where and when it runs never changes a sample.
+std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
+    static std::shared_future<std::shared_ptr<const SceneSounds>> making;
+    return making;
+}
+
+void startSounds(std::launch how) {
+    std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
+    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(); }).share();
+}
+
+const SceneSounds& sceneSounds() {
+    startSounds(std::launch::deferred);
+    return *soundsInMaking().get();
 }
 
 void setUpRenderSettings(engine::Scene& scene) {
@@ -58,8 +76,11 @@ engine::Ref<engine::Camera> addCamera(engine::Scene& scene) {
     return camera;
 }
 
+// Each name stands on the grass just behind its kicker, so it shows under the kicker's feet:
+// above the head it would cover the goal mouth the player aims at once the rounds bring the
+// kickers closer (anything on the pitch nearer than the goal shows below the goal mouth).
 engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& name, const Color& colour) {
-    engine::GameObject& label = makeChild(kicker, "Txt_Names", Vec3(0, 2.2f, 0));
+    engine::GameObject& label = makeChild(kicker, "Txt_Names", kNameLabelOffset);
     auto* text = label.addComponent<engine::TextMesh>();
     text->setText(name);
     text->color = colour;
@@ -130,14 +151,16 @@ void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
-    static const sounds::Clip kick = sounds::kick();
-    match.ball = playerBallTemplate(kick);
+    const SceneSounds& made = sceneSounds();
+    match.ball = playerBallTemplate(made.kick);
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
-    match.sounds = clips();
+    match.sounds = made.cues;
 }
 
 }  // namespace
+
+void prepareGameSounds() { startSounds(std::launch::async); }
 
 void buildGameScene(engine::Scene& scene) {
     scene.build([&] {
@@ -158,6 +181,7 @@ void buildGameScene(engine::Scene& scene) {
         const HudParts hud = buildHud(scene, match.pictures);
         match.hud = hud;
         showOnlyCountdown(hud);
+        hud.hint->addComponent<ShotHint>()->pathCreator = match.pathCreator;
 
         wireButtons(hud, wireMatch(scene, match));
     });

@@ -52,8 +52,9 @@ void buildPlay(engine::GameObject& canvas, HudParts& hud) {
         .pivot = Vec2(0, 0.5f);
     hud.feverBar = &bar(p, "Fever_bar", Vec2(350, -380), Vec2(650, 34), Color::hex(0xff7a1a));
 
-    text(p, "Hint", kBottom, Vec2(0, 150), Vec2(1000, 80), "Swipe from the ball to shoot!", 46,
-         Color(1, 1, 1, 0.85f));
+    hud.hint = &text(p, "Hint", kBottom, Vec2(0, 150), Vec2(1000, 80), "Swipe from the ball to shoot!", 46,
+                     Color(1, 1, 1, 0.85f))
+                    .gameObject();
 
     // A clock for timed modes; the match does not start it.
     engine::GameObject& clock = uiObject(p, "Clock");

@@ -23,6 +23,7 @@ namespace scenes {
 // The match's elements, and the buttons whose actions the scene wires.
 struct HudParts : MatchHud {
     engine::Ref<engine::Button> playRestart, resultRestart;
+    engine::Ref<engine::GameObject> hint;  // "Swipe from the ball to shoot!"
 };
 
 ResultPictures makeResultPictures();

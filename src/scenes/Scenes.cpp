@@ -16,3 +16,5 @@ void registerScenes() {
     engine::SceneManager::registerScene("Figures", scenes::buildFiguresScene);
     device::installServices();
 }
+
+void prepareScenes() { scenes::prepareGameSounds(); }

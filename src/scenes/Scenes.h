@@ -9,3 +9,6 @@
 #pragma once
 
 void registerScenes();
+
+// Begins the work the first load of the match can share with other start-up work (its sounds).
+void prepareScenes();

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +99,44 @@ TEST_F(WindowTest, TheWindowOpensOnTheMenuAndTheProgressionScreenRenders) {
         EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
         expectPlausiblePicture(png);
     }
+}
+
+std::vector<unsigned char> pixelsOf(const std::string& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* p = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    if (!p) return {};
+    std::vector<unsigned char> out(p, p + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    stbi_image_free(p);
+    return out;
+}
+
+// A font that cannot be used falls back to the default one: the same picture, with a warning.
+TEST_F(WindowTest, AnUnusableFontFallsBackToTheDefault) {
+    const std::string args = "--scene 2 --seed 7 --frames 20 --screenshot ";
+    const ProgramRun plain = runUnderXvfb(args + scratch + "/plain.png", scratch);
+    ASSERT_EQ(plain.exitCode, 0) << plain.stderrText;
+    const std::vector<unsigned char> expected = pixelsOf(scratch + "/plain.png");
+    ASSERT_FALSE(expected.empty());
+
+    std::ofstream(scratch + "/empty.ttf").flush();
+    std::ofstream(scratch + "/broken.ttf") << "this is no TrueType font, only text";
+    for (const char* font : {"missing.ttf", "empty.ttf", "broken.ttf"}) {
+        SCOPED_TRACE(font);
+        const std::string png = scratch + "/" + font + ".png";
+        const ProgramRun r = runUnderXvfb(args + png + " --font " + scratch + "/" + font, scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("using the default font"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("texts will not show"), std::string::npos) << r.stderrText;
+        EXPECT_TRUE(pixelsOf(png) == expected) << "the texts differ from the default font's";
+    }
+}
+
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+    const ProgramRun r = runUnderXvfb("--scene 2 --frames 2 --screenshot " + scratch + "/no/such/folder/x.png", scratch);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.stderrText.find("cannot write " + scratch + "/no/such/folder/x.png: No such file or directory"),
+              std::string::npos)
+        << r.stderrText;
 }
 
 }  // namespace
