@@ -168,6 +168,7 @@ void buildGameScene(engine::Scene& scene) {
         setUpRenderSettings(scene);
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kBallLayer);
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kFallenLayer);
+        scene.physics().ignoreLayerCollision(layout::kFallenLayer, layout::kFallenLayer);
         match.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         const GoalParts goal = buildGoal(scene);

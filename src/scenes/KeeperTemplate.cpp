@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "goal/GoalKeeper.h"
 #include "goal/GoalekeeparHit.h"
+#include "obstacles/ForceRagdoll.h"
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
@@ -19,11 +20,11 @@ using engine::Vec3;
 constexpr float kKeeperMass = 10;
 constexpr float kKeeperDrag = 3;
 constexpr float kUpright = 50;  // angular drag: every spin is gone within a physics step
-constexpr float kRagdollMass = 70;
-constexpr float kFallBackImpulse = 90;
-constexpr float kFallBackTurn = 70;
-constexpr float kRagdollAngularDrag = 1;
-constexpr float kFallSeconds = 1.5f;
+constexpr float kFallenMass = 70;
+constexpr float kFallenDrag = 10;
+constexpr float kToppleTurn = 90;
+constexpr float kLandSeconds = 1.2f;
+constexpr float kDownSeconds = 2;  // as long as ForceRagdoll keeps the body
 
 engine::GameObject* findBone(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
@@ -60,29 +61,23 @@ void addBlockingColliders(engine::GameObject& root) {
     }
 }
 
-// Tips the fallen keeper over backwards, away from the ball, as one body; once it is down it
-// stays where it lies as scenery: its body and collider go, so the physics no longer sees it
-// (and a new keeper never stumbles over it).
-class FallBack : public engine::Behaviour {
+// Tips the fallen keeper over backwards as its ForceRagdoll pushes it away from the ball.
+// Once down (1.2 s) it lies still, and it stays there as scenery: ForceRagdoll takes its body
+// away after 2 s and its collider goes with it, so the physics no longer sees it.
+class Topple : public engine::Behaviour {
 public:
     void start() override {
-        if (auto* body = getComponent<engine::Rigidbody>()) {
-            body->addForce(-transform().forward() * kFallBackImpulse, engine::ForceMode::Impulse);
-            body->addTorque(-transform().right() * kFallBackTurn, engine::ForceMode::Impulse);
-        }
-        startRoutine(LieStill());
+        if (auto* body = getComponent<engine::Rigidbody>())
+            body->addTorque(-transform().right() * kToppleTurn, engine::ForceMode::Impulse);
+        startRoutine(Settle());
     }
 
 private:
-    engine::Routine LieStill() {
-        co_await engine::wait(kFallSeconds);
-        RemoveAll<engine::Collider>();
-        RemoveAll<engine::Rigidbody>();
-    }
-
-    template <class T>
-    void RemoveAll() {
-        for (T* part : gameObject().getComponentsInChildren<T>(true)) engine::destroy(part);
+    engine::Routine Settle() {
+        co_await engine::wait(kLandSeconds);
+        if (auto* body = getComponent<engine::Rigidbody>()) body->setKinematic(true);  // down: it lies still
+        co_await engine::wait(kDownSeconds - kLandSeconds);
+        if (auto* collider = getComponent<engine::Collider>()) engine::destroy(collider);
     }
 };
 
@@ -96,20 +91,21 @@ engine::Template goalkeeperTemplate() {
                 addBody(root);
                 addStrikeColliders(root);
                 addBlockingColliders(root);
-                root.addComponent<GoalKeeper>()->_ragdoll = keeperRagdollTemplate();
+                root.addComponent<GoalKeeper>()->_ragdoll = fallenKeeperTemplate();
             }};
 }
 
-engine::Template keeperRagdollTemplate() {
-    return {"GoalKeeperRagdoll", [](engine::GameObject& root) {
-                root.layer = layout::kFallenLayer;
+engine::Template fallenKeeperTemplate() {
+    return {"KeeperRagdoll", [](engine::GameObject& root) {
+                root.layer = layout::kFallenLayer;  // the figure's bones take the root's layer
                 buildFigure(root, looks::goalkeeper());
                 auto* body = root.addComponent<engine::Rigidbody>();
-                body->setMass(kRagdollMass);
+                body->setMass(kFallenMass);
+                body->drag = kFallenDrag;  // pushed off its feet, not across the goal
                 body->setContinuousCollision(false);
-                body->angularDrag = kRagdollAngularDrag;
                 root.addComponent<engine::CapsuleCollider>()->set(0.25f, 1.85f, 1, Vec3(0, 0.93f, 0));
-                root.addComponent<FallBack>();
+                root.addComponent<ForceRagdoll>()->_rbody = body;
+                root.addComponent<Topple>();
             }};
 }
 

@@ -18,9 +18,10 @@
 namespace scenes {
 
 engine::Template goalkeeperTemplate();
-// The knocked-over keeper in the same kit: it topples over backwards from where it stood
-// and lies there, on the layer of fallen figures (balls fly through it, the ground holds it).
-// One body for the whole figure, until the articulated ragdoll figure takes its place.
-engine::Template keeperRagdollTemplate();
+// The knocked-over keeper, "KeeperRagdoll": the keeper's figure as one body, pushed back by
+// its ForceRagdoll and toppling over, on the layer of fallen figures (a ball flies on through
+// it, the ground holds it); after 2 s it keeps only its looks. One body rather than a limp
+// figure of fifteen: a limp figure costs the match more than half its speed (docs/performance.md).
+engine::Template fallenKeeperTemplate();
 
 }  // namespace scenes

@@ -258,7 +258,7 @@ TEST(KeeperContact, ABallThatHasReboundedPassesAndAFreshOneKnocksTheKeeperOverOn
     GoalKeeper* const first = f.keeper();
     const Vec3 at = first->transform().position();
     first->onCollisionEnter(touchBy(*shot));
-    const auto ragdolls = f.objectsNamed("GoalKeeperRagdoll");
+    const auto ragdolls = f.objectsNamed("KeeperRagdoll");
     ASSERT_EQ(1u, ragdolls.size());
     EXPECT_LT(distance(at, ragdolls[0]->transform().position()), 0.01f) << "the ragdoll takes the keeper's place";
     f.frames(1);
@@ -274,7 +274,7 @@ TEST(KeeperContact, ABallThatHasReboundedPassesAndAFreshOneKnocksTheKeeperOverOn
     ASSERT_TRUE(f.runUntil([&] { return f.keeper() != nullptr; }, 0.2f));
     EXPECT_EQ(1, f.countNamed("GoalKeeper"));
     EXPECT_TRUE(f.player->_goalkeeper == f.keeper());
-    EXPECT_EQ(1u, f.objectsNamed("GoalKeeperRagdoll").size());
+    EXPECT_EQ(1u, f.objectsNamed("KeeperRagdoll").size());
 }
 
 TEST(KeeperContact, AnOpponentsFreshBallSetsThatOpponentsFlag) {
@@ -318,7 +318,7 @@ TEST(KeeperContact, AShotThroughTheStandingKeepersBodyKnocksItOverAndScoresTwo) 
     ASSERT_TRUE(f.runUntil([&] { return f.keeper() == nullptr; }, 3)) << "the shot passed the keeper";
     ASSERT_TRUE(f.runUntil([&] { return f.sm->PlayerScore > 0; }, 3));
     EXPECT_EQ(2, f.sm->PlayerScore);
-    EXPECT_EQ(1u, f.objectsNamed("GoalKeeperRagdoll").size());
+    EXPECT_EQ(1u, f.objectsNamed("KeeperRagdoll").size());
 }
 
 struct Gloves : ::testing::Test, KeeperFixture {
