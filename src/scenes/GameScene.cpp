@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
 #include "match/MatchSetup.h"
@@ -137,8 +138,12 @@ void wireButtons(const HudParts& hud, const Match& match) {
     hud.playRestart->onClick = [game = engine::Ref<GameManager>(&match.game)] {
         if (game) game->Restart();
     };
-    // After the result comes the progression screen with the match's reward.
-    hud.resultRestart->onClick = [] { engine::SceneManager::loadScene(kProgressSceneName); };
+    // After the result comes the progression screen with the match's reward, at normal speed
+    // even when the match ended during a slow-motion shot.
+    hud.resultRestart->onClick = [] {
+        engine::Time::setTimeScale(1);
+        engine::SceneManager::loadScene(kProgressSceneName);
+    };
 }
 
 void showOnlyCountdown(const HudParts& hud) {

@@ -40,8 +40,8 @@ TEST_F(Hud, OnlyTheCountdownShowsAtTheStartAndThePlayPanelAfterIt) {
     EXPECT_FALSE(buttonCentre(scene(), "NextMatchButton")) << "a hidden panel's button is clickable";
 }
 
-// A match started again runs at normal speed, even when the last one ended in a slow-motion
-// shot; the results go on to the progression screen.
+// A match started again, and the progression screen after the results, run at normal speed,
+// even when the last match ended in a slow-motion shot.
 TEST_F(Hud, RestartReloadsTheMatchAtNormalSpeedAndTheResultsContinueToTheProgressionScreen) {
     struct Case {
         const char* control;
@@ -61,9 +61,7 @@ TEST_F(Hud, RestartReloadsTheMatchAtNormalSpeedAndTheResultsContinueToTheProgres
         eng.frame(kFrame);
         EXPECT_FALSE(before) << c.control << " did not leave the match it was pressed in";
         EXPECT_EQ(c.scene, SceneManager::activeSceneName()) << c.control;
-        if (std::string(c.scene) == "2") {
-            EXPECT_EQ(1.0f, Time::timeScale()) << c.control;
-        }
+        EXPECT_EQ(1.0f, Time::timeScale()) << c.control;
     }
     Time::setTimeScale(0.8f);
     ASSERT_TRUE(eng.loadSceneNow("2"));
