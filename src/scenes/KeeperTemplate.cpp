@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "goal/GoalKeeper.h"
 #include "goal/GoalekeeparHit.h"
+#include "goal/MissedCollider.h"
 #include "obstacles/ForceRagdoll.h"
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
@@ -58,6 +59,7 @@ void addBlockingColliders(engine::GameObject& root) {
         if (!forearm) continue;
         forearm->addComponent<engine::CapsuleCollider>()->set(0.16f, 0.62f, 1, Vec3(0, -0.2f, 0));
         forearm->addComponent<GoalekeeparHit>();
+        forearm->addComponent<MissedCollider>();  // a save is a miss: the ball stops short of the goal
     }
 }
 

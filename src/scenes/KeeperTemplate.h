@@ -7,7 +7,8 @@
 // upright) with a box under the boots to stand on; the colliders on its bones ride along with
 // the animation:
 // - the body a ball knocks over: the trunk (hips to shoulders) and the head;
-// - the blocking collider (GoalekeeparHit): a capsule over each forearm and glove. Standing,
+// - the blocking collider (GoalekeeparHit, and a MissedCollider: a saved shot is a miss): a
+//   capsule over each forearm and glove. Standing,
 //   the gloves hang beside the hips; in a dive they lead the stretched body, so a keeper that
 //   dives the right way gets its gloves to the ball and one beaten by the shot does not.
 // All of it is on the ray-ignored layer, out of the stroke's way.

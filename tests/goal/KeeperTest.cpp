@@ -355,6 +355,19 @@ TEST_F(Gloves, AShotInFlightDropsOutOfItWithoutTheKnockBack) {
     EXPECT_GT(shot->getComponent<engine::Rigidbody>()->velocity().z, 0) << "pushed on, not back";
 }
 
+TEST_F(Gloves, ASaveBreaksTheStreak) {
+    startMatch();
+    sm->ContinuesShot = 2;
+    placeMarkers({Vec3(0, 1, 0), Vec3(0, 3, 10), Vec3(0, 1, shotfx::kGoalZ + 1)});
+    kick();
+    frames(5);
+    GameObject* shot = ball();
+    engine::Collision touch = touchBy(*shot);
+    for (MissedCollider* glove : keeper()->gameObject().getComponentsInChildren<MissedCollider>()) glove->onCollisionEnter(touch);
+    ASSERT_FALSE(keeper()->gameObject().getComponentsInChildren<MissedCollider>().empty());
+    EXPECT_EQ(0, sm->ContinuesShot);
+}
+
 TEST_F(Gloves, APlayersBallWhoseFlightHadEndedIsKnockedBack) {
     startMatch();
     GameObject* resting = ball();  // its flight not running, never handed over
