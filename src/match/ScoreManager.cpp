@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "opponents/AIManager.h"
 #include "shot/Player.h"
 
 #include <algorithm>
@@ -206,8 +207,10 @@ void ScoreManager::AdvanceRounds(Competitor& competitor) {
         if (competitor.round == k - 1) {
             competitor.round = k;
             competitor.goalsInRound = 0;
-            // An opponent's scheduler walks its kicker to round k (SetAI<n>_PlayerPosition) once it lands.
-            if (isPlayer) SetGameLevel();
+            if (isPlayer)
+                SetGameLevel();
+            else if (AIManager* ai = AIManager::_aimanager.get())
+                ai->SetPlayerPosition(OpponentNumber(competitor), k);
         }
         if (isPlayer && playerLevel == k - 1) playerLevel = k;
     }

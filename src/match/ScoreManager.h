@@ -135,5 +135,9 @@ private:
     void WriteResultRow(int competitor, int place, const std::string& name);
     Player* PlayerKicker() const;
     AIPlayer* OpponentKicker(int competitor) const;
+    // 0 or 1 for an opponent's record.
+    int OpponentNumber(const Competitor& opponent) const {
+        return static_cast<int>(&opponent - &competitors[Competitor::kOpponent0]);
+    }
     int PlaceOf(const engine::GameObject* kicker) const;
 };

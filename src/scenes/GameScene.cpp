@@ -6,7 +6,6 @@
 #include "match/GameManager.h"
 #include "match/MatchSetup.h"
 #include "match/ScoreManager.h"
-#include "opponents/AIPlayer.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
@@ -14,6 +13,7 @@
 #include "scenes/Hud.h"
 #include "scenes/KeeperTemplate.h"
 #include "scenes/LevelEnvironments.h"
+#include "scenes/OpponentShots.h"
 #include "scenes/Pitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
@@ -64,6 +64,17 @@ engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& na
     return *text;
 }
 
+struct OpponentLook {
+    float ballX;
+    FigureLook figure;
+    Color label, ball;
+};
+
+const sounds::Clip& kickSound() {
+    static const sounds::Clip kick = sounds::kick();
+    return kick;
+}
+
 engine::GameObject& addKicker(engine::Scene& scene, const std::string& name, float x, const FigureLook& look) {
     engine::GameObject& kicker = makeObject(scene, name, nullptr, Vec3(x, 0, kKickerZ[0]));
     buildFigure(kicker, look);
@@ -77,15 +88,21 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
-    // The opponents stand beside the player; their shooting arrives with their own classes.
-    engine::GameObject& red = addKicker(scene, "AIPlayer0", kOpponent0KickerX, looks::opponent0Kicker());
-    red.addComponent<AIPlayer>();
-    match.opponents[0] = &red;
-    match.nameLabels.emplace_back(&addNameLabel(red, "AI0", Color::hex(0xffc2c2)));
-    engine::GameObject& yellow = addKicker(scene, "AIPlayer1", kOpponent1KickerX, looks::opponent1Kicker());
-    yellow.addComponent<AIPlayer>();
-    match.opponents[1] = &yellow;
-    match.nameLabels.emplace_back(&addNameLabel(yellow, "AI1", Color::hex(0xfff0b0)));
+    const OpponentLook opponents[2] = {
+        {kOpponent0BallX, looks::opponent0Kicker(), Color::hex(0xffc2c2), Color::hex(0xd8282c)},
+        {kOpponent1BallX, looks::opponent1Kicker(), Color::hex(0xfff0b0), Color::hex(0xf2c418)},
+    };
+    for (int n = 0; n < 2; ++n) {
+        const OpponentLook& look = opponents[n];
+        const std::string number = std::to_string(n);
+        engine::GameObject& opponent = addKicker(scene, "AIPlayer" + number, look.ballX, look.figure);
+        if (engine::Transform* body = opponent.transform().find("Body")) body->setLocalPosition(kOpponentFigureOffset);
+        match.opponents[static_cast<size_t>(n)] = &opponent;
+        engine::TextMesh& label = addNameLabel(opponent, "AI" + number, look.label);
+        label.transform().setLocalPosition(label.transform().localPosition() + kOpponentFigureOffset);
+        match.nameLabels.emplace_back(&label);
+        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, kickSound(), look.ball);
+    }
 }
 
 void addShotCapture(engine::Scene& scene, MatchSetup& match) {
@@ -127,8 +144,7 @@ void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
-    static const sounds::Clip kick = sounds::kick();
-    match.ball = playerBallTemplate(kick);
+    match.ball = playerBallTemplate(kickSound());
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
     match.sounds = clips();
