@@ -89,6 +89,7 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     sm->MainBG = hud.mainBg;
     sm->CircleBg = hud.circleBg;
     sm->Txt_PlayerName = hud.resultNames;
+    sm->Txt_PlayerScore = hud.resultScores;
     sm->Sprite_Bg = setup.pictures.rows;
     sm->Sprite_CircleBG = setup.pictures.badges;
     sm->Win = hud.win;

@@ -41,6 +41,7 @@ struct MatchHud {
     engine::Ref<engine::GameObject> win, loss;
     std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
     std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
+    std::vector<engine::Ref<engine::UIText>> resultScores;       // by place, beside the names
     engine::Ref<engine::UIText> minutes, seconds;
 };
 

@@ -179,7 +179,7 @@ void ScoreManager::GameOver() {
     for (size_t c = 0; c < competitors.size(); ++c) {
         Competitor& competitor = competitors[c];
         competitor.place = PlaceOf(competitor.kicker.get());
-        WriteResultRow(static_cast<int>(c), competitor.place, competitor.name);
+        WriteResultRow(static_cast<int>(c), competitor.place, competitor);
     }
     if (Player* player = PlayerKicker()) player->rank = competitors[Competitor::kPlayer].place;
     if (AIPlayer* ai = AI0()) ai->Rank = competitors[Competitor::kOpponent0].place;
@@ -260,13 +260,14 @@ void ScoreManager::StoreWin() {
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }
 
-void ScoreManager::WriteResultRow(int competitor, int place, const std::string& name) {
+void ScoreManager::WriteResultRow(int competitor, int place, const Competitor& who) {
     if (place < 0) return;
     const auto row = static_cast<size_t>(place);
     const auto c = static_cast<size_t>(competitor);
     CircleBg.at(row)->sprite = Sprite_CircleBG.at(c);
     MainBG.at(row)->sprite = Sprite_Bg.at(c);
-    Txt_PlayerName.at(row)->setText(name);
+    Txt_PlayerName.at(row)->setText(who.name);
+    if (row < Txt_PlayerScore.size()) Txt_PlayerScore[row]->setText(std::to_string(who.score));
 }
 
 Player* ScoreManager::PlayerKicker() const {

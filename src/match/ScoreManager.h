@@ -88,6 +88,7 @@ public:
     std::vector<engine::Ref<engine::UIImage>> MainBG;         // by finishing place
     std::vector<engine::Ref<engine::UIImage>> CircleBg;       // by finishing place
     std::vector<engine::Ref<engine::UIText>> Txt_PlayerName;  // by finishing place
+    std::vector<engine::Ref<engine::UIText>> Txt_PlayerScore;  // by finishing place: the points beside the name
     std::vector<std::shared_ptr<const engine::Picture>> Sprite_Bg;        // by competitor
     std::vector<std::shared_ptr<const engine::Picture>> Sprite_CircleBG;  // by competitor
     engine::Ref<engine::GameObject> Win;
@@ -132,7 +133,7 @@ private:
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);
     void StoreWin();
-    void WriteResultRow(int competitor, int place, const std::string& name);
+    void WriteResultRow(int competitor, int place, const Competitor& who);
     Player* PlayerKicker() const;
     AIPlayer* OpponentKicker(int competitor) const;
     // 0 or 1 for an opponent's record.

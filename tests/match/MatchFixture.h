@@ -135,7 +135,7 @@ public:
         return out;
     }
 
-    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames;
+    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames, resultScores;
     std::vector<engine::Ref<engine::UIImage>> progress, rowBackgrounds, rowBadges;
     std::vector<engine::TextMesh*> worldNames;
     engine::UIText* startText = nullptr;
@@ -258,6 +258,7 @@ private:
         lossBanner = hud.loss.get();
         playerNames = hud.playerNames;
         resultNames = hud.resultNames;
+        resultScores = hud.resultScores;
         progress = hud.progress;
         rowBackgrounds = hud.mainBg;
         rowBadges = hud.circleBg;
