@@ -1,23 +1,34 @@
 // What the engine layer costs on top of Bullet, and what scene objects cost to make and free.
 //
+// LimpRigsAgainstBareBullet: ten limp humanoid rigs (tests/engine/HumanoidRig.h: eleven capsule
+// limbs, ten joints each) fall a metre onto the ground and settle, in the engine and in a bare
+// Bullet world built from the same table, stepped in turn; it prints both and their ratio. (The
+// two worlds end within a few centimetres of each other: the same work.)
+//
 // Step benchmarks: 300 boxes resting (asleep) on a ground and 30 balls kept bouncing, one fixed
 // step of 0.02 s per iteration. EngineStep runs a whole engine frame of 0.02 s (one fixed step:
 // fixedUpdate, physics with drag, sync, write-back and contact events, update, late update);
 // BareBulletStep steps the same bodies in a bare Bullet world with the same bounce logic.
-// The ratio of the two is the engine's overhead; PhysicsWorldStep is the physics layer's share
+// The ratio of the two is the engine's overhead; EngineAgainstBareBullet measures it with both
+// worlds stepped in turn in one run and prints it; PhysicsWorldStep is the physics layer's share
 // of it. BareBulletStepDefaults is the bare world with
 // Bullet's default of refreshing every bound every step, for reference.
 //
 // CreateDestroy1000: clone 1,000 small templated objects (sphere collider, rigid body, a
 // behaviour), run one frame with them in the world, destroy them all, run the frame that frees
 // them.
+#include "../tests/engine/HumanoidRig.h"
+
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 
 #include <benchmark/benchmark.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -75,12 +86,17 @@ std::vector<Rigidbody*> buildEngineScene(Scene& s) {
     return resting;
 }
 
-void EngineStep(benchmark::State& state) {
+// The step scene in `eng`, run until the resting boxes sleep; returns their bodies.
+std::vector<Rigidbody*> settledEngineScene(Engine& eng) {
     Settings::openInMemory();
-    Engine eng;
-    Scene& s = eng.loadEmptyScene("Bench");
-    const std::vector<Rigidbody*> resting = buildEngineScene(s);
+    const std::vector<Rigidbody*> resting = buildEngineScene(eng.loadEmptyScene("Bench"));
     eng.frames(kSettleSteps, kStep);
+    return resting;
+}
+
+void EngineStep(benchmark::State& state) {
+    Engine eng;
+    const std::vector<Rigidbody*> resting = settledEngineScene(eng);
     int sleeping = 0;
     for (const Rigidbody* b : resting) sleeping += b->isSleeping() ? 1 : 0;
     if (sleeping < kRestingRows * kRestingColumns) state.SkipWithError("the resting boxes did not fall asleep");
@@ -92,11 +108,9 @@ BENCHMARK(EngineStep)->Unit(benchmark::kMicrosecond);
 // The physics layer alone: the bounce logic, then PhysicsWorld::step, without the rest of the
 // frame (the scene's behaviour passes).
 void PhysicsWorldStep(benchmark::State& state) {
-    Settings::openInMemory();
     Engine eng;
-    Scene& s = eng.loadEmptyScene("Bench");
-    buildEngineScene(s);
-    eng.frames(kSettleSteps, kStep);
+    settledEngineScene(eng);
+    Scene& s = eng.scene();
     const std::vector<Bouncer*> bouncers = s.liveComponents<Bouncer>();
     for (auto _ : state) {
         for (Bouncer* b : bouncers) b->fixedUpdate();
@@ -105,9 +119,24 @@ void PhysicsWorldStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
 
-struct BareWorld {
+// The engine's collision set-up, in a bare world: Bullet's sphere-box routine registered for
+// both orders.
+struct BareCollision {
     btDefaultCollisionConfiguration config;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
+    BareCollision() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+};
+
+struct BareWorld {
+    BareCollision collision;
+    btCollisionDispatcher& dispatcher = collision.dispatcher;
+    btDefaultCollisionConfiguration& config = collision.config;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -167,6 +196,152 @@ BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
 
 void BareBulletStepDefaults(benchmark::State& state) { runBare(state, true); }
 BENCHMARK(BareBulletStepDefaults)->Unit(benchmark::kMicrosecond);
+
+// The engine and a bare Bullet world stepped in turn, each step timed on its own: a machine that
+// speeds up or slows down under other load moves both sides alike, so their ratio holds still.
+struct InTurn {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, bare{};
+    int64_t steps = 0;
+
+    template <class Bare>
+    void step(Engine& eng, Bare& world) {
+        const auto t0 = Clock::now();
+        eng.frame(kStep);
+        const auto t1 = Clock::now();
+        world.step();
+        engine += t1 - t0;
+        bare += Clock::now() - t1;
+        ++steps;
+    }
+    void report(benchmark::State& state) const {
+        using Micro = std::chrono::duration<double, std::micro>;
+        const double n = static_cast<double>(steps);
+        state.counters["engine_us"] = Micro(engine).count() / n;
+        state.counters["bare_us"] = Micro(bare).count() / n;
+        state.counters["ratio"] = Micro(engine) / Micro(bare);
+    }
+};
+
+
+void EngineAgainstBareBullet(benchmark::State& state) {
+    Engine eng;
+    settledEngineScene(eng);
+    BareWorld bare(false);
+    for (int i = 0; i < kSettleSteps; ++i) bare.step();
+    InTurn timing;
+    for (auto _ : state) timing.step(eng, bare);
+    timing.report(state);
+}
+BENCHMARK(EngineAgainstBareBullet)->Unit(benchmark::kMicrosecond);
+
+// ---- ten limp humanoid rigs falling a metre onto the ground ----
+
+constexpr int kRigs = 10;
+constexpr int kFallSteps = 150;  // 3 s: the fall, the landing and the settling
+
+Vec3 rigSpot(int i) { return {(i % 5) * 2.0f - 4, 1, (i / 5) * 2.0f}; }
+
+// The same rigs in a bare Bullet world: the same shapes, masses, joint frames and limits, the
+// same drag rule applied before each step, the same collision set-up.
+struct BareRigs {
+    BareCollision collision;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&collision.dispatcher, &broadphase, &solver, &collision.config};
+    btBoxShape groundShape{btVector3(20, 0.5f, 20)};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+    std::vector<btRigidBody*> limbs;
+
+    BareRigs() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        add(groundShape, 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        for (int i = 0; i < kRigs; ++i) addRig(rigSpot(i));
+    }
+    ~BareRigs() {
+        for (auto& j : joints) world.removeConstraint(j.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    btRigidBody* add(btCollisionShape& shape, float mass, const btTransform& pose) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+        info.m_startWorldTransform = pose;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+    void addRig(const Vec3& at) {
+        std::vector<btRigidBody*> own;
+        for (const rig::LimbSpec& spec : rig::kLimbs) {
+            const float r = spec.radius;
+            const float h = spec.length - 2 * r;
+            if (spec.direction == 0)
+                shapes.push_back(std::make_unique<btCapsuleShapeX>(r, h));
+            else
+                shapes.push_back(std::make_unique<btCapsuleShape>(r, h));
+            const Vec3 centre = at + spec.origin + Vec3(0, spec.along, 0);
+            btRigidBody* b = add(*shapes.back(), 1, btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+            own.push_back(b);
+            limbs.push_back(b);
+            if (spec.joint == rig::JointKind::None) continue;
+            btRigidBody* parent = own[static_cast<size_t>(spec.parent)];
+            joints.push_back(makeJoint(spec, *parent, *b));
+            world.addConstraint(joints.back().get(), true);
+        }
+    }
+    // The joint's frame on the limb: at its bone origin, the twist (x) or hinge (-z) axis laid on
+    // the limb's axis; on the parent: the same frame seen from the parent, as the engine does.
+    static std::unique_ptr<btTypedConstraint> makeJoint(const rig::LimbSpec& spec, btRigidBody& parent, btRigidBody& limb) {
+        const bool hinge = spec.joint == rig::JointKind::Hinge;
+        const btVector3 from = hinge ? btVector3(0, 0, -1) : btVector3(1, 0, 0);
+        const btVector3 to(spec.axis.x, spec.axis.y, spec.axis.z);
+        btTransform frameLimb(shortestArcQuat(from, to.normalized()), btVector3(0, -spec.along, 0));
+        const btTransform frameParent = parent.getWorldTransform().inverse() * limb.getWorldTransform() * frameLimb;
+        const float d = SIMD_PI / 180;
+        if (hinge) {
+            auto c = std::make_unique<btHingeConstraint>(parent, limb, frameParent, frameLimb);
+            c->setLimit(spec.limitA * d, spec.limitB * d);
+            return c;
+        }
+        auto c = std::make_unique<btConeTwistConstraint>(parent, limb, frameParent, frameLimb);
+        c->setLimit(spec.limitA * d, spec.limitB * d, spec.limitC * d);
+        return c;
+    }
+    void step() {
+        const float linear = 1 - rig::kDrag * kStep;
+        const float angular = 1 - rig::kAngularDrag * kStep;
+        for (btRigidBody* b : limbs) {
+            if (!b->isActive()) continue;
+            b->setLinearVelocity(b->getLinearVelocity() * linear);
+            b->setAngularVelocity(b->getAngularVelocity() * angular);
+        }
+        world.stepSimulation(kStep, 1, kStep);
+    }
+};
+
+// Both worlds fall side by side, a step of each in turn, each step timed on its own.
+void LimpRigsAgainstBareBullet(benchmark::State& state) {
+    InTurn timing;
+    for (auto _ : state) {
+        Settings::openInMemory();
+        Engine eng;
+        Scene& s = eng.loadEmptyScene("Rigs");
+        GameObject* ground = s.createObject("Ground");
+        ground->transform().setPosition(Vec3(0, -0.5f, 0));
+        ground->addComponent<BoxCollider>()->setSize(Vec3(40, 1, 40));
+        for (int i = 0; i < kRigs; ++i) rig::build(s, rigSpot(i), "Rig" + std::to_string(i));
+        s.physics().raycast(Ray{Vec3(0, 10, 0), Vec3(0, -1, 0)});  // places the bodies and makes the joints
+
+        BareRigs bare;
+        for (int i = 0; i < kFallSteps; ++i) timing.step(eng, bare);
+    }
+    timing.report(state);
+}
+BENCHMARK(LimpRigsAgainstBareBullet)->Unit(benchmark::kMillisecond);
 
 class Pellet : public Behaviour {
 public:

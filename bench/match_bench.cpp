@@ -1,6 +1,7 @@
 // Whole autoplay matches, headless: how many seconds of game the simulation runs per second
 // of wall time, and what a frame of the last round costs, when most spent balls lie on the
-// pitch.
+// pitch. And what loading the match scene again costs (RESTART, the next match), after the
+// first load of the run has made what every load shares (the sounds).
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -48,6 +49,19 @@ void BM_AutoplayMatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SceneReload(benchmark::State& state) {
+    registerScenes();
+    engine::Log::setQuiet(true);
+    engine::Settings::openInMemory();
+    engine::Engine eng;
+    eng.loadSceneNow(kMatchSceneName);
+    for (auto _ : state) {
+        engine::SceneManager::loadScene(kMatchSceneName);
+        eng.frame(1.0f / 60.0f);  // the load happens at the end of the frame
+    }
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

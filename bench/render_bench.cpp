@@ -63,6 +63,7 @@ void renderMatch(benchmark::State& state, bool lastRound) {
         platform::WindowOptions w;
         w.frames = kFrames;
         w.timings = &timings;
+        w.samples = static_cast<int>(state.range(0));
         if (platform::runWindow(eng, w) != 0) {
             state.SkipWithError("the window did not run");
             return;
@@ -89,8 +90,9 @@ void renderMatch(benchmark::State& state, bool lastRound) {
 void BM_WindowEarlyInMatch(benchmark::State& state) { renderMatch(state, false); }
 void BM_WindowLastRound(benchmark::State& state) { renderMatch(state, true); }
 
-BENCHMARK(BM_WindowEarlyInMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowLastRound)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The argument is the multisampling: none (the default on a software renderer) and 4x.
+BENCHMARK(BM_WindowEarlyInMatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(4);
+BENCHMARK(BM_WindowLastRound)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(4);
 
 }  // namespace
 

@@ -19,7 +19,7 @@ std::optional<T> parseNumber(const std::string& s) {
 
 std::string usageText() {
     return "usage: football [options]\n"
-           "  --scene NAME         start in that scene (\"2\" the match, \"Demo\")\n"
+           "  --scene NAME         start in that scene (\"Menu\", \"2\" the match, \"Progress\", \"Figures\", \"Demo\")\n"
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
            "  --matches N          headless: play N matches in a row (default 1)\n"
@@ -30,6 +30,9 @@ std::string usageText() {
            "  --trace              print the engine's event trace on stderr\n"
            "  --summary-json       print one JSON summary per match on stdout\n"
            "  --font FILE          window: the TrueType font of all texts (default: DejaVu Sans)\n"
+           "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
+           "                       (default: 4 on a graphics card, none on a software renderer)\n"
+           "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
            "  --help               this text\n";
 }
 
@@ -55,6 +58,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              auto n = parseNumber<int>(v);
              if (!n || *n < 1) return "--frames needs a whole number of at least 1, not \"" + v + "\"";
              o.frames = *n;
+             return "";
+         }},
+        {"--samples", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
+                 return "--samples needs 0, 1, 2, 4 or 8, not \"" + v + "\"";
+             o.samples = *n;
+             return "";
+         }},
+        {"--reward", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || (*n != 0 && *n != 1)) return "--reward needs 0 (a won match) or 1 (a lost one), not \"" + v + "\"";
+             o.reward = *n;
              return "";
          }},
         {"--seed", [&](const std::string& v) -> std::string {
@@ -86,5 +102,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (o.headless && !o.screenshotPath.empty())
+        return {std::nullopt, "--screenshot needs the window; it cannot be used with --headless"};
+    if (o.headless && o.samples)
+        return {std::nullopt, "--samples sets the window's multisampling; it cannot be used with --headless"};
     return {o, ""};
 }

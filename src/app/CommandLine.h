@@ -2,7 +2,7 @@
 //
 //   football [--scene NAME] [--headless] [--autoplay] [--matches N] [--seed S]
 //            [--settings PATH] [--frames N] [--screenshot FILE.png] [--trace]
-//            [--summary-json] [--font FILE.ttf] [--help]
+//            [--summary-json] [--font FILE.ttf] [--samples N] [--reward 0|1] [--help]
 //
 // Unknown options and bad values are one clear error line and exit code 2.
 #pragma once
@@ -22,9 +22,11 @@ struct CommandLine {
     int frames = -1;  // -1: until the matches are over (headless) or the window closes
     std::string screenshotPath;
     std::string fontPath;  // empty: DejaVu, looked up at run time
+    std::optional<int> samples;  // multisampling; empty: chosen by the renderer
     bool trace = false;
     bool summaryJson = false;
     bool help = false;
+    std::optional<int> reward;  // the reward the progression screen offers first (0 won, 1 lost)
 };
 
 struct ParseResult {

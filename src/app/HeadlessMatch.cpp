@@ -1,6 +1,7 @@
 #include "app/HeadlessMatch.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FlowBot.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr double kMatchTimeLimit = 60.0 * 60.0;
 // Frames run after the final whistle so the result panel and cues play out.
 constexpr int kFramesAfterWhistle = 60;
+// A flow screen nobody presses anything on is shown this long.
+constexpr double kIdleScreenSeconds = 3;
 }  // namespace
 
 bool isMatchScene(const std::string& sceneName) { return sceneName == kMatchSceneName; }
@@ -28,6 +31,54 @@ uint64_t matchSeed(uint64_t runSeed, int index) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     // Kept below 2^53, so a JSON reader that turns numbers into doubles reads it back exactly.
     return (z ^ (z >> 31)) & ((uint64_t{1} << 53) - 1);
+}
+
+bool isFlowScene(const std::string& sceneName) {
+    return sceneName == kMenuSceneName || sceneName == kProgressSceneName;
+}
+
+bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene, MatchSummary& out, bool& playedMatch) {
+    Random::seed(o.seed);
+    if (loadScene && !eng.loadSceneNow(o.scene)) return false;
+    playedMatch = false;
+    AutoplayBot player(o.seed);
+    FlowBot flow;
+    if (o.autoplay)
+        eng.beforeInputSample = [&] {
+            flow.tick();
+            if (isMatchScene(SceneManager::activeSceneName())) player.tick();
+        };
+    std::unique_ptr<MatchRecorder> recorder;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double startTime = Time::timeAsDouble();
+    bool leftMenu = false;
+    std::string sceneBefore = SceneManager::activeSceneName();
+    for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        eng.frame(kHeadlessFrameTime);
+        if (o.afterFrame) o.afterFrame();
+        const std::string scene = SceneManager::activeSceneName();
+        if (isMatchScene(scene)) {
+            if (!recorder) recorder = std::make_unique<MatchRecorder>(o.seed);
+            recorder->observe();
+        }
+        if (o.frames >= 0) continue;
+        // Back in the menu, once it has run its first frame (and shows the new best score).
+        if (leftMenu && scene == kMenuSceneName && sceneBefore == kMenuSceneName) break;
+        leftMenu = leftMenu || scene != kMenuSceneName;
+        sceneBefore = scene;
+        if (!o.autoplay && Time::timeAsDouble() - startTime >= kIdleScreenSeconds) break;
+        if (Time::timeAsDouble() - startTime > kMatchTimeLimit) {
+            Log::warning("the flow did not come back to the menu within an hour of game time; stopping it");
+            break;
+        }
+    }
+    eng.beforeInputSample = nullptr;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (recorder) {
+        out = recorder->summary(wallMs);
+        playedMatch = true;
+    }
+    return true;
 }
 
 bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/MatchRecorder.h"
+#include "scenes/MenuScene.h"
+#include "scenes/ProgressScene.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,22 @@ inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 bool runHeadlessMatch(engine::Engine& eng, const HeadlessMatchOptions& options, MatchSummary& out);
 
 bool isMatchScene(const std::string& sceneName);
+using scenes::kMenuSceneName;
+using scenes::kProgressSceneName;
+
+// The menu and the progression screen, which a headless run plays through as a flow.
+bool isFlowScene(const std::string& sceneName);
+
+// One pass of the game's flow from the menu or the progression screen, headless: with
+// `autoplay` the flow bot presses the controls and the autoplay bot plays the match, from the
+// menu through the match, its result and the claim back to the menu (started on the
+// progression screen: the claim and back to the menu). The pass ends back in the menu, after
+// `frames` frames, or, with nobody pressing anything, after a few seconds of the screen. The
+// engine keeps the scene it ended in, so the next pass carries on from there. `out` sums up
+// the match, if one was played; `playedMatch` says whether one was. The pass seeds the game's
+// random draws and the autoplay bot with `options.seed`, as a headless match does.
+bool runHeadlessFlow(engine::Engine& eng, const HeadlessMatchOptions& options, bool loadScene, MatchSummary& out,
+                     bool& playedMatch);
 
 // The seed of match `index` (from 0) of a run of several: match 0 plays the run's own seed,
 // so a run of one match with --seed S plays match S; each later match gets a seed of its own,

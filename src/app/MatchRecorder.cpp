@@ -65,6 +65,9 @@ MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     out.wallMilliseconds = wallMilliseconds;
     out.totalLevelAfter = Settings::getInt("TotalLevel", 0);
     out.currentLevelAfter = Settings::getInt("CurrentLevel", 0);
+    out.bestScoreAfter = Settings::getInt("BestScore", 0);
+    out.xpAfter = Settings::getInt("curXp", 0);
+    out.mapAfter = Settings::getInt("curMapIndex", 0);
     return out;
 }
 
@@ -87,6 +90,18 @@ std::string toJson(const MatchSummary& s) {
     j["frames"] = s.frames;
     j["total_level"] = s.totalLevelAfter;
     j["current_level"] = s.currentLevelAfter;
+    j["best_score"] = s.bestScoreAfter;
+    j["xp"] = s.xpAfter;
+    j["map"] = s.mapAfter;
     j["wall_ms"] = std::round(s.wallMilliseconds);
+    return j.dump();
+}
+
+std::string progressJson(uint64_t seed) {
+    nlohmann::ordered_json j;
+    j["seed"] = seed;
+    j["best_score"] = Settings::getInt("BestScore", 0);
+    j["xp"] = Settings::getInt("curXp", 0);
+    j["map"] = Settings::getInt("curMapIndex", 0);
     return j.dump();
 }

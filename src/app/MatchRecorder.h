@@ -35,6 +35,9 @@ struct MatchSummary {
     double wallMilliseconds = 0;
     int totalLevelAfter = 0;
     int currentLevelAfter = 0;
+    int bestScoreAfter = 0;  // the stored best match score of the player
+    int xpAfter = 0;         // the stored XP towards the next map, and the highest unlocked map
+    int mapAfter = 0;
 };
 
 class MatchRecorder {
@@ -56,3 +59,5 @@ private:
 };
 
 std::string toJson(const MatchSummary& s);
+// The stored progress alone, for a run that played no match: seed, best_score, xp, map.
+std::string progressJson(uint64_t seed);

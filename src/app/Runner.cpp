@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
+#include "app/FlowBot.h"
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "platform/Platform.h"
+#include "progress/PendingReward.h"
 #include "scenes/Scenes.h"
 
 #include <chrono>
@@ -25,11 +27,27 @@ uint64_t seedFrom(const CommandLine& o) {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The match, unless a headless run has nobody to play it: then the engine's demo scene shows
-// the loop at work.
+// The window opens on the menu. A headless run plays the match, unless nobody is there to play
+// it: then the engine's demo scene shows the loop at work.
 std::string startScene(const CommandLine& o) {
     if (!o.scene.empty()) return o.scene;
-    return o.headless && !o.autoplay ? kDemoScene : kMatchSceneName;
+    if (!o.headless) return kMenuSceneName;
+    return o.autoplay ? kMatchSceneName : kDemoScene;
+}
+
+// The menu or the progression screen, headless: each pass of the flow is one "match" of
+// --matches. A reward on the command line is claimed even without --autoplay.
+int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, uint64_t seed) {
+    h.autoplay = o.autoplay || o.reward.has_value();
+    for (int m = 0; m < o.matches; ++m) {
+        h.seed = matchSeed(seed, m);
+        MatchSummary summary;
+        bool played = false;
+        if (!runHeadlessFlow(eng, h, m == 0, summary, played)) return 2;
+        if (o.summaryJson) std::printf("%s\n", played ? toJson(summary).c_str() : progressJson(h.seed).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 int runHeadless(const CommandLine& o, uint64_t seed) {
@@ -39,6 +57,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
+    if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     for (int m = 0; m < o.matches; ++m) {
         h.seed = matchSeed(seed, m);
         MatchSummary summary;
@@ -50,27 +69,37 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
 }
 
 int runWindowed(const CommandLine& o, uint64_t seed) {
+    prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
+        if (!o.screenshotPath.empty()) {
+            std::fprintf(stderr, "football: no display available to take the screenshot %s\n", o.screenshotPath.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "football: no display available; playing one headless autoplay match instead\n");
         CommandLine h = o;
         h.headless = true;
         h.autoplay = true;
         h.summaryJson = true;
-        h.scene = kMatchSceneName;
+        h.scene = std::string(kMatchSceneName);
         return runHeadless(h, seed);
     }
     Engine eng;
-    const std::string scene = startScene(o);
-    if (!eng.loadSceneNow(scene)) return 2;
+    // The bot plays the match and, outside it, presses the menu's and the screens' controls.
     std::unique_ptr<AutoplayBot> bot;
+    FlowBot flow;
     if (o.autoplay) {
         bot = std::make_unique<AutoplayBot>(seed);
-        bot->attach(eng);
+        eng.beforeInputSample = [&] {
+            flow.tick();
+            if (isMatchScene(SceneManager::activeSceneName())) bot->tick();
+        };
     }
     platform::WindowOptions w;
     w.frames = o.frames;
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
+    if (o.samples) w.samples = *o.samples;
+    w.afterOpen = [&eng, scene = startScene(o)] { return eng.loadSceneNow(scene); };
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
     return rc;
@@ -85,9 +114,18 @@ int runProgram(const CommandLine& o) {
         return 2;
     }
     Trace::setEnabled(o.trace);
-    Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+    if (const std::string problem = Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
+        !problem.empty()) {
+        // A path the player named is a mistake to point out; the default one is no reason to stop.
+        if (!o.settingsPath.empty()) {
+            std::fprintf(stderr, "football: %s\n", problem.c_str());
+            return 2;
+        }
+        Log::warning(problem + "; playing without saving");
+    }
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
+    if (o.reward) PendingReward::offer(*o.reward);
     const int rc = o.headless ? runHeadless(o, seed) : runWindowed(o, seed);
     Settings::save();
     return rc;

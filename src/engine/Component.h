@@ -8,7 +8,7 @@
 //                             cleared, object or an ancestor deactivated) and at destruction;
 //   onEnable()                synchronously on the way back;
 //   update(), lateUpdate(), fixedUpdate(), onCollisionEnter(), onTriggerEnter(),
-//   onApplicationPause(), onDestroy() — see Engine.h for the frame order.
+//   onApplicationPause(), onAnimationEvent(), onDestroy() — see Engine.h for the frame order.
 // No hook runs on a disabled, inactive or destroyed behaviour.
 //
 // Timed routines (Routine.h) belong to the behaviour that starts them and stop when its
@@ -18,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -78,6 +79,9 @@ public:
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onApplicationPause(bool paused) {}
+    // A clip event of the Animator on this object (Animator.h) names an operation; a
+    // behaviour that has it runs it and returns true.
+    virtual bool onAnimationEvent(std::string_view operation) { return false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

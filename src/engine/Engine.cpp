@@ -1,11 +1,14 @@
 #include "engine/Engine.h"
 
+#include "engine/Animator.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/Transform.h"
+#include "engine/Tweens.h"
 
 #include <algorithm>
 
@@ -52,10 +55,13 @@ Engine::Engine() {
     Input::reset();
     Haptics::clearRecorded();
     Haptics::setEnabled(false);
+    Tweens::clear();
 }
 
 Engine::~Engine() {
     scene_.reset();
+    kept_.reset();
+    Tweens::clear();
     gEngine = nullptr;
     gActiveSceneName.clear();
 }
@@ -95,6 +101,27 @@ void Engine::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (scene_) scene_->runApplicationPause(paused);
+    if (kept_) kept_->runApplicationPause(paused);
+}
+
+bool Engine::keepAcrossLoads(GameObject& root) {
+    if (&root.scene() == kept_.get()) return true;
+    if (root.transform().parent() || root.isDestroying()) {
+        Log::error("\"" + root.name + "\" cannot be kept across scene loads: only a whole root object can");
+        return false;
+    }
+    toKeep_.emplace_back(&root);
+    return true;
+}
+
+void Engine::moveKeptObjects() {
+    for (const Ref<GameObject>& r : toKeep_) {
+        GameObject* root = r.get();
+        if (!root || root->isDestroying() || root->transform().parent()) continue;
+        if (!kept_) kept_ = std::make_unique<Scene>("DontDestroyOnLoad");
+        if (&root->scene() != kept_.get()) root->scene().moveHierarchy(*root, *kept_);
+    }
+    toKeep_.clear();
 }
 
 void Engine::frame(float realDeltaTime) {
@@ -116,24 +143,33 @@ void Engine::frame(float realDeltaTime) {
     // 2. fixed steps
     accumulator_ += dt;
     constexpr double step = Time::kFixedDeltaTime;
+    const bool keeping = hasKeptObjects();
     while (accumulator_ + 1e-7 >= step) {
         accumulator_ -= step;
         Time::inFixedStep_ = true;
         Time::deltaTime_ = Time::kFixedDeltaTime;
         scene_->runFixedStep(Time::kFixedDeltaTime);
+        if (keeping) kept_->runFixedStep(Time::kFixedDeltaTime);
         Time::inFixedStep_ = false;
         Time::deltaTime_ = dt;
     }
 
-    // 3. start and update; 4. routines; 5. animation; 6. late update
+    // 3. start and update; 4. routines and tweens; 5. animation; 6. late update
     scene_->runStartAndUpdate();
+    if (keeping) kept_->runStartAndUpdate();
     scene_->runRoutines();
+    if (keeping) kept_->runRoutines();
+    Tweens::update();
+    scene_->animation().run(dt);
     if (animationStep) animationStep();
     scene_->runLateUpdate();
+    if (keeping) kept_->runLateUpdate();
 
     // 7. deferred destruction, settings, scene loads
     scene_->flushCloneTraces();
     scene_->flushDestroyed();
+    if (kept_) kept_->flushDestroyed();
+    if (!toKeep_.empty()) moveKeptObjects();
     if (Settings::dirty()) Settings::save();
     if (!pendingLoad_.empty()) {
         const std::string name = pendingLoad_;

@@ -5,7 +5,7 @@
 //   2. fixed steps while the scaled-time accumulator holds 0.02 s: fixedUpdate() of all
 //      behaviours, one physics step, then trigger events, then collision events;
 //   3. start() for new behaviours, then update();
-//   4. timed routines whose wait has ended resume;
+//   4. timed routines whose wait has ended resume, then tweens advance (Tweens.h);
 //   5. animation controllers pose their skeletons and fire their clip events;
 //   6. lateUpdate();
 //   7. deferred destruction; settings changes are saved; a requested scene load replaces
@@ -13,6 +13,10 @@
 //   8. (window mode) the platform renders and presents.
 // One frame's scaled time is capped at a third of a second, so a stall never floods the loop
 // with fixed steps; a paused engine accumulates nothing.
+//
+// Objects kept across loads (keepAcrossLoads) live in a second scene that no load replaces; it
+// runs the same steps right after the current scene's, and hears the same pause and resume.
+// Only the current scene is drawn.
 #pragma once
 
 #include "engine/Scene.h"
@@ -62,6 +66,15 @@ public:
     bool runUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
 
     void setPaused(bool paused);  // raises onApplicationPause on every live behaviour
+
+    // Moves a root object (and everything under it) out of the current scene into the scene of
+    // kept objects, which no scene load replaces; the move happens at the end of the frame,
+    // before a requested load. False, with one log line, for an object that has a parent or is
+    // being destroyed. Kept objects take part in no ray cast or contact of the current scene
+    // and are not drawn.
+    bool keepAcrossLoads(GameObject& root);
+    bool hasKeptObjects() const { return kept_ && !kept_->objects().empty(); }
+    Scene* keptScene() { return kept_.get(); }
     bool paused() const { return paused_; }
 
     // Hooks the platform or a test runs at fixed points of the frame.
@@ -72,7 +85,10 @@ public:
 
 private:
     void replaceScene(const std::string& name, const SceneBuilder& builder);
+    void moveKeptObjects();
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> kept_;  // made on the first keepAcrossLoads
+    std::vector<Ref<GameObject>> toKeep_;
     std::string pendingLoad_;
     double accumulator_ = 0;
     bool paused_ = false;

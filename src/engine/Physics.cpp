@@ -4,6 +4,7 @@
 
 #include "engine/PhysicsInternal.h"
 #include "engine/Scene.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ void Rigidbody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
     impl_->isKinematic = on;
+    Trace::kinematic(gameObject().name, on);
     if (impl_->world) impl_->world->refreshMode(*impl_);
 }
 

@@ -191,6 +191,7 @@ public:
 
     Vec3 gravity() const;
     int bodyCount() const;
+    int constraintCount() const;  // joints made into Bullet constraints right now
 
     // Colliders on layers `a` and `b` never touch (no response, no contact or trigger event).
     // Read when a pair first overlaps: set it while the scene is built.

@@ -12,9 +12,11 @@
 // Every Bullet collision object's user pointer, and every collider shape's, is its Collider.
 #pragma once
 
+#include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -67,6 +69,24 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vec3& lossy
 // The collider a contact point or ray hit refers to: the object's own collider, or for a
 // compound body the child's.
 Collider* colliderOf(const btCollisionObject* object, int childIndex);
+
+// Lists of pointers whose items know their own place (`index`): O(1) removal, order not kept.
+template <class T>
+void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
+    const int i = item.*index;
+    if (i < 0) return;
+    T* last = list.back();
+    list[static_cast<size_t>(i)] = last;
+    last->*index = i;
+    list.pop_back();
+    item.*index = -1;
+}
+
+template <class T>
+void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
+    item.*index = static_cast<int>(list.size());
+    list.push_back(&item);
+}
 
 // The kinematic pose source Bullet reads at the start of each step.
 struct KinematicMotion final : btMotionState {
@@ -125,6 +145,10 @@ struct Rigidbody::Impl {
     int awakeFlag = -1;          // the value last given to the body's user index 2
     int listIndex = -1;          // in the world's body list
     Vec3 preStepVelocity{0};
+    // The centre of mass in the object's frame (rotation, no scale): the volume-weighted centre of
+    // its solid colliders. Bullet's body frame is the object's frame moved there, so a limb whose
+    // bone origin sits at its joint still swings about its middle.
+    btVector3 com{0, 0, 0};
 
     PhysicsWorld::Impl* world = nullptr;
     int registryIndex = -1;
@@ -132,6 +156,7 @@ struct Rigidbody::Impl {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> inertiaProxy;  // shape of a body without solid colliders
     std::vector<Collider::Impl*> colliders;
+    std::vector<Joint::Impl*> joints;  // made joints on either side of this body
 
     bool kinematic() const { return isKinematic; }
     bool dynamic() const { return !isKinematic; }
@@ -145,6 +170,29 @@ struct Rigidbody::Impl {
     void applyCcd();
     void setPoseFromTransform();
     void updateFollowers();
+    // Object frame <-> Bullet's body frame (at the centre of mass).
+    btTransform bodyPose(const btTransform& objectPose) const;
+    btTransform objectPose(const btTransform& bodyPose) const;
+    // A collider's offset from the object frame, turned into an offset from the body frame.
+    btTransform fromCom(const btTransform& offset) const;
+};
+
+struct Joint::Impl {
+    explicit Impl(Joint& owner) : self(owner) {}
+    ~Impl();
+
+    Joint& self;
+    PhysicsWorld::Impl* world = nullptr;  // set on first activation; cleared if the world goes first
+    int registryIndex = -1;
+    int listIndex = -1;                   // in the world's waiting list
+    bool live = false;
+    // While made:
+    std::unique_ptr<btTypedConstraint> constraint;
+    Rigidbody::Impl* own = nullptr;       // Bullet's body B
+    Rigidbody::Impl* other = nullptr;     // the connected body: Bullet's body A
+    bool inSolver = false;                // added to the Bullet world
+
+    bool made() const { return constraint != nullptr; }
 };
 
 struct PhysicsWorld::Impl {
@@ -152,6 +200,10 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     btDefaultCollisionConfiguration config;
+    // Bullet's own sphere-box routine, for both orders: without it a ball against the pitch,
+    // the net or the goal trigger goes through the general convex solver every step.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -174,6 +226,10 @@ struct PhysicsWorld::Impl {
     // Everything that has a pointer to this world, so it can be told when the world goes.
     std::vector<Collider::Impl*> colliderRegistry;
     std::vector<Rigidbody::Impl*> bodyRegistry;
+    std::vector<Joint::Impl*> jointRegistry;
+    std::vector<Joint::Impl*> waitingJoints;   // live joints not made yet
+    bool jointsMayBeMade = false;              // something joints wait for has changed
+    int madeJoints = 0;
 
     // Per-step scratch, kept to avoid allocations.
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
@@ -195,6 +251,8 @@ struct PhysicsWorld::Impl {
     void activateBody(Rigidbody::Impl& b);
     void deactivateBody(Rigidbody::Impl& b);
     void markRebuild(Rigidbody::Impl& b);
+    void activateJoint(Joint::Impl& j);
+    void deactivateJoint(Joint::Impl& j);
     void refreshMode(Rigidbody::Impl& b);  // after a kinematic switch: out, new mode, back in
     void flush();
 
@@ -217,6 +275,12 @@ private:
     void teleport(Rigidbody::Impl& b);
     bool shapesStale(const Rigidbody::Impl& b) const;
     void syncChildOffsets(Rigidbody::Impl& b);
+    // Joints.
+    void makeWaitingJoints();
+    bool makeJoint(Joint::Impl& j);
+    void unmakeJoint(Joint::Impl& j);      // frees the constraint; a live joint waits again
+    void placeInSolver(Joint::Impl& j);   // in Bullet's world iff both bodies are and one is dynamic
+    void takeOutOfSolver(Joint::Impl& j);
 };
 
 }  // namespace engine

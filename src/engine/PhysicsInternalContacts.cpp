@@ -86,29 +86,28 @@ void deliverTrigger(const Contacts::Enter& e) {
     forEachReceiver(b, [&](Behaviour& r) { r.onTriggerEnter(a); });
 }
 
-Collision collisionFor(Collider& other, const Vec3& otherVelocity, const Vec3& ownVelocity) {
-    Collision c;
+void describe(Collision& c, Collider& other, const Vec3& otherVelocity, const Vec3& ownVelocity) {
     c.gameObject = &other.gameObject();
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
     c.relativeVelocity = otherVelocity - ownVelocity;
-    return c;
-}
-
-void deliverCollision(Contacts::Enter& e) {
-    Collider& a = *e.a;
-    Collider& b = *e.b;
-    // Both sides' views are made before either handler runs: what they are told is the step's.
-    Collision toB = collisionFor(a, e.velocityA, e.velocityB);
-    toB.contacts = e.pointsOnA;
-    for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-    Collision toA = collisionFor(b, e.velocityB, e.velocityA);
-    toA.contacts = std::move(e.pointsOnA);
-    if (a.impl().live()) forEachReceiver(a, [&](Behaviour& r) { r.onCollisionEnter(toA); });
-    if (b.impl().live()) forEachReceiver(b, [&](Behaviour& r) { r.onCollisionEnter(toB); });
 }
 
 }  // namespace
+
+void Contacts::deliverCollision(const Enter& e) {
+    Collider& a = *e.a;
+    Collider& b = *e.b;
+    // Both sides' views are made before either handler runs: what they are told is the step's.
+    const auto first = deliveringPoints.begin() + e.firstPoint;
+    describe(toA, b, e.velocityB, e.velocityA);
+    toA.contacts.assign(first, first + e.pointCount);
+    describe(toB, a, e.velocityA, e.velocityB);
+    toB.contacts.assign(first, first + e.pointCount);
+    for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+    if (a.impl().live()) forEachReceiver(a, [&](Behaviour& r) { r.onCollisionEnter(toA); });
+    if (b.impl().live()) forEachReceiver(b, [&](Behaviour& r) { r.onCollisionEnter(toB); });
+}
 
 void Contacts::dropLeft() {
     if (left.empty()) return;
@@ -149,6 +148,12 @@ void Contacts::setAsideFrozen() {
 // A walked manifold has a side awake at the start, so its pair is never frozen (thawed first).
 bool Contacts::wasTouching(const Key& k) const { return std::binary_search(previous.begin(), previous.end(), k); }
 
+bool Contacts::touches(const Collider* a, const Collider* b, float distance, float threshold, const Key& k) const {
+    if (distance >= threshold) return false;
+    if (distance < 0 || !(a->isTrigger() || b->isTrigger())) return true;
+    return wasTouching(k);
+}
+
 void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody::Impl*>& woken) {
     dropLeft();
     thaw();
@@ -157,6 +162,7 @@ void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody:
     touching.clear();
     triggerEnters.clear();
     collisionEnters.clear();
+    points.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -172,31 +178,31 @@ void Contacts::collect(btCollisionDispatcher& dispatcher, std::vector<Rigidbody:
         if (points == 0) continue;
         const bool compound0 = o0->getCollisionShape()->isCompound();
         const bool compound1 = o1->getCollisionShape()->isCompound();
-        // A new touch needs a point at negative distance; a touch that goes on keeps going
-        // while the manifold holds points (within Bullet's breaking threshold), so a ball
-        // rolling on the ground, hovering about zero distance, does not touch it anew each step.
-        const float keep = m->getContactBreakingThreshold();
+        // Manifold points lie within Bullet's contact threshold; the solver pushes on every one
+        // of them. A solid pair touches from its first point, so a slow ball that stops against
+        // a wall at distance 0 has touched it. A trigger is entered on overlap (a point at
+        // negative distance) and stays entered while the manifold holds points.
+        const float threshold = m->getContactBreakingThreshold();
         if (!compound0 && !compound1) {
             // One pair of colliders for the whole manifold.
             Collider* a = colliderOf(o0, -1);
             Collider* b = colliderOf(o1, -1);
             if (!a || !b || a == b) continue;
-            float nearest = keep;
+            float nearest = threshold;
             for (int j = 0; j < points; ++j) nearest = std::min(nearest, m->getContactPoint(j).getDistance());
             const Key key = keyOf(a, b);
-            if (nearest < 0 || (nearest < keep && wasTouching(key))) touching.push_back({key, a, b, i});
+            if (touches(a, b, nearest, threshold, key)) touching.push_back({key, a, b, i});
             continue;
         }
         Key last;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() >= keep) continue;
             Collider* a = colliderOf(o0, compound0 ? p.m_index0 : -1);
             Collider* b = colliderOf(o1, compound1 ? p.m_index1 : -1);
             if (!a || !b || a == b) continue;
             const Key key = keyOf(a, b);
             if (key == last) continue;
-            if (p.getDistance() >= 0 && !wasTouching(key)) continue;
+            if (!touches(a, b, p.getDistance(), threshold, key)) continue;
             last = key;
             touching.push_back({key, a, b, i});
         }
@@ -241,33 +247,38 @@ void Contacts::queueEnter(const Touch& t, const btPersistentManifold& m) {
     e.velocityA = velocityOf(ba);
     e.velocityB = velocityOf(bb);
     if (trigger) {
-        triggerEnters.push_back(std::move(e));
+        triggerEnters.push_back(e);
         return;
     }
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
     const bool compound0 = o0->getCollisionShape()->isCompound();
     const bool compound1 = o1->getCollisionShape()->isCompound();
+    const float threshold = m.getContactBreakingThreshold();
+    e.firstPoint = static_cast<uint32_t>(points.size());
     for (int j = 0; j < m.getNumContacts(); ++j) {
         const btManifoldPoint& p = m.getContactPoint(j);
-        if (p.getDistance() >= 0) continue;
+        if (p.getDistance() >= threshold) continue;
         if (colliderOf(o0, compound0 ? p.m_index0 : -1) != t.a || colliderOf(o1, compound1 ? p.m_index1 : -1) != t.b) continue;
         const Vec3 point = toVec((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-        e.pointsOnA.push_back({point, toVec(p.m_normalWorldOnB)});
+        points.push_back({point, toVec(p.m_normalWorldOnB)});
     }
-    collisionEnters.push_back(std::move(e));
+    e.pointCount = static_cast<uint32_t>(points.size()) - e.firstPoint;
+    collisionEnters.push_back(e);
 }
 
 void Contacts::dispatch() {
     if (triggerEnters.empty() && collisionEnters.empty()) return;
-    // Handlers may start another query (and so a flush) but never another collect: the queues
-    // are stable while they are read. Moved out so that re-entry could not reuse them anyway.
-    std::vector<Enter> triggers = std::move(triggerEnters);
-    std::vector<Enter> collisions = std::move(collisionEnters);
-    triggerEnters.clear();
-    collisionEnters.clear();
-    for (const Enter& e : triggers) deliverTrigger(e);
-    for (Enter& e : collisions) deliverCollision(e);
+    // Handlers may start a query (and so a flush) but never another collect or dispatch. The
+    // queues are swapped out, not moved, so both sides keep their capacity.
+    deliveringTriggers.swap(triggerEnters);
+    deliveringCollisions.swap(collisionEnters);
+    deliveringPoints.swap(points);
+    for (const Enter& e : deliveringTriggers) deliverTrigger(e);
+    for (const Enter& e : deliveringCollisions) deliverCollision(e);
+    deliveringTriggers.clear();
+    deliveringCollisions.clear();
+    deliveringPoints.clear();
 }
 
 }  // namespace engine

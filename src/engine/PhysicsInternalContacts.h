@@ -1,10 +1,12 @@
 // Private to the physics module: contact bookkeeping between steps.
 //
-// After each step the dispatcher's manifolds are walked; a pair of colliders starts touching
-// with a point at negative distance and stays touching while its manifold keeps points. A pair touching now but not in the previous step is an
-// enter. Enters are queued in manifold order (deterministic for the same insertion order),
-// then delivered, triggers first, to the behaviours of both sides. Nothing here runs inside
-// Bullet's step or its callbacks.
+// After each step the dispatcher's manifolds are walked. Two solid colliders touch while their
+// manifold holds a point within its contact breaking threshold (from the first such point: a
+// slow ball that stops against a wall at distance 0 touches it); a trigger is entered on
+// overlap (a point at negative distance) and stays entered while the manifold keeps points.
+// A pair touching now but not in the previous step is an enter. Enters are queued in manifold
+// order (deterministic for the same insertion order), then delivered, triggers first, to the
+// behaviours of both sides. Nothing here runs inside Bullet's step or its callbacks.
 //
 // Bullet does not look at a pair whose two sides are asleep (or static): its manifold is left
 // as it was. Such manifolds are skipped, and their touching pairs are set aside as frozen until
@@ -34,7 +36,7 @@ struct PhysicsWorld::Impl::Contacts {
         Collider* a = nullptr;
         Collider* b = nullptr;
         Vec3 velocityA{0}, velocityB{0};
-        std::vector<ContactPoint> pointsOnA;  // normals from b towards a
+        uint32_t firstPoint = 0, pointCount = 0;  // in `points`: on a, normals from b towards a
     };
 
     std::vector<Touch> touching;    // this step, manifold order
@@ -46,8 +48,15 @@ struct PhysicsWorld::Impl::Contacts {
     bool someoneWoke = false;       // a body woke since the last collect: thaw its pairs
     std::vector<Key> scratch;
     std::vector<char> announced;    // parallel to `current`: enter already queued
+    // Queued by collect, delivered by dispatch. Every list here keeps its capacity from step to
+    // step, so a step allocates nothing once the scene has seen its busiest step.
     std::vector<Enter> triggerEnters;
     std::vector<Enter> collisionEnters;
+    std::vector<ContactPoint> points;
+    std::vector<Enter> deliveringTriggers;   // swapped with the queues while handlers run
+    std::vector<Enter> deliveringCollisions;
+    std::vector<ContactPoint> deliveringPoints;
+    Collision toA, toB;                      // what the two sides are told, reused
     std::vector<uintptr_t> left;    // colliders that left the world since the last collect
 
     static constexpr int kAwake = 1;
@@ -63,10 +72,13 @@ struct PhysicsWorld::Impl::Contacts {
 
 private:
     bool wasTouching(const Key& k) const;
+    // A point of a's and b's manifold at `distance` makes (or keeps) them touching.
+    bool touches(const Collider* a, const Collider* b, float distance, float threshold, const Key& k) const;
     void dropLeft();
     void thaw();
     void setAsideFrozen();
     void queueEnter(const Touch& t, const btPersistentManifold& m);
+    void deliverCollision(const Enter& e);
 };
 
 }  // namespace engine

@@ -143,6 +143,8 @@ Rigidbody::Impl::~Impl() {
     if (!world) return;
     if (live) world->deactivateBody(*this);
     world->unregisterBody(*this);
+    for (Joint::Impl* j : world->jointRegistry)
+        if (j->self.connectedBody == &self) j->self.connectedBody = nullptr;
 }
 
 bool Rigidbody::Impl::hasSolidShape() const {
@@ -202,9 +204,21 @@ void Rigidbody::Impl::applyCcd() {
     }
 }
 
+btTransform Rigidbody::Impl::bodyPose(const btTransform& objectPose) const {
+    return btTransform(objectPose.getBasis(), objectPose * com);
+}
+
+btTransform Rigidbody::Impl::objectPose(const btTransform& bodyPose) const {
+    return btTransform(bodyPose.getBasis(), bodyPose.getOrigin() - bodyPose.getBasis() * com);
+}
+
+btTransform Rigidbody::Impl::fromCom(const btTransform& offset) const {
+    return btTransform(offset.getBasis(), offset.getOrigin() - com);
+}
+
 void Rigidbody::Impl::setPoseFromTransform() {
     const Transform& t = *xform;
-    const btTransform pose = worldPose(t);
+    const btTransform pose = bodyPose(worldPose(t));
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     motion.pose = pose;
@@ -213,7 +227,7 @@ void Rigidbody::Impl::setPoseFromTransform() {
 }
 
 void Rigidbody::Impl::updateFollowers() {
-    const btTransform& pose = kinematic() ? motion.pose : body->getWorldTransform();
+    const btTransform pose = objectPose(kinematic() ? motion.pose : body->getWorldTransform());
     for (Collider::Impl* c : colliders) {
         if (c->placement != Collider::Impl::Placement::BodyTrigger || !c->object) continue;
         const btTransform p = pose * c->offset;
@@ -225,6 +239,9 @@ void Rigidbody::Impl::updateFollowers() {
 // ---- PhysicsWorld::Impl ----
 
 PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(gravity);
     // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
     // the body), so Bullet need not refresh every bound every step.
@@ -233,7 +250,17 @@ PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    // Constraints go before the bodies they join.
+    for (Joint::Impl* j : jointRegistry) {
+        takeOutOfSolver(*j);
+        j->constraint.reset();
+        j->own = j->other = nullptr;
+        j->listIndex = -1;
+        j->live = false;
+        j->world = nullptr;
+    }
     for (Rigidbody::Impl* b : bodyRegistry) {
+        b->joints.clear();
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->inWorld = false;
         b->live = false;
@@ -248,25 +275,6 @@ PhysicsWorld::Impl::~Impl() {
         c->world = nullptr;
     }
 }
-
-namespace {
-template <class T>
-void swapRemove(std::vector<T*>& list, T& item, int T::*index) {
-    const int i = item.*index;
-    if (i < 0) return;
-    T* last = list.back();
-    list[static_cast<size_t>(i)] = last;
-    last->*index = i;
-    list.pop_back();
-    item.*index = -1;
-}
-
-template <class T>
-void pushIndexed(std::vector<T*>& list, T& item, int T::*index) {
-    item.*index = static_cast<int>(list.size());
-    list.push_back(&item);
-}
-}  // namespace
 
 void PhysicsWorld::Impl::registerCollider(Collider::Impl& c) { pushIndexed(colliderRegistry, c, &Collider::Impl::registryIndex); }
 void PhysicsWorld::Impl::unregisterCollider(Collider::Impl& c) { swapRemove(colliderRegistry, c, &Collider::Impl::registryIndex); }
@@ -382,6 +390,7 @@ void PhysicsWorld::Impl::activateBody(Rigidbody::Impl& b) {
 }
 
 void PhysicsWorld::Impl::deactivateBody(Rigidbody::Impl& b) {
+    while (!b.joints.empty()) unmakeJoint(*b.joints.back());
     if (b.inWorld) removeBody(b);
     b.live = false;
     swapRemove(bodies, b, &Rigidbody::Impl::listIndex);
@@ -412,9 +421,13 @@ void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
     b.inWorld = true;
     // Adding a body resets its gravity to the world's.
     b.applyGravity();
+    for (Joint::Impl* j : b.joints) placeInSolver(*j);
+    jointsMayBeMade = true;
 }
 
 void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
+    // Bullet must not solve a constraint whose body has left its world.
+    for (Joint::Impl* j : b.joints) takeOutOfSolver(*j);
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -435,7 +448,43 @@ void PhysicsWorld::Impl::flush() {
     }
     rebuilds.clear();
     retired.clear();
+    makeWaitingJoints();
 }
+
+namespace {
+float volumeOf(const btCollisionShape& shape) {
+    constexpr float kPi = 3.14159265f;
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(shape).getRadius();
+            return 4.0f / 3.0f * kPi * r * r * r;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return 8 * h.x() * h.y() * h.z();
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            const float r = c.getRadius();
+            return kPi * r * r * (2 * c.getHalfHeight() + 4.0f / 3.0f * r);
+        }
+        default: return 1;
+    }
+}
+
+btVector3 centreOfMass(const std::vector<Collider::Impl*>& solids) {
+    if (solids.empty()) return btVector3(0, 0, 0);
+    if (solids.size() == 1) return solids[0]->offset.getOrigin();
+    btVector3 sum(0, 0, 0);
+    float total = 0;
+    for (const Collider::Impl* c : solids) {
+        const float w = std::max(volumeOf(*c->shape), 1e-9f);
+        sum += c->offset.getOrigin() * w;
+        total += w;
+    }
+    return sum / total;
+}
+}  // namespace
 
 void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     using P = Collider::Impl::Placement;
@@ -448,12 +497,16 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     std::vector<Collider::Impl*> solids;
     for (Collider::Impl* c : b.colliders) {
         c->ensureShape();
-        c->offset = toBody * colliderPose(c->self);
+        // On the body's own object the offset is its scaled centre, exactly.
+        const bool own = &c->self.gameObject() == &b.self.gameObject();
+        c->offset = own ? btTransform(btMatrix3x3::getIdentity(), toBt(colliderCenter(c->self) * bt.lossyScale()))
+                        : toBody * colliderPose(c->self);
         if (c->placement == P::BodyChild) solids.push_back(c);
     }
     b.hasChildOffsets = false;
-    const bool single = solids.size() == 1 && &solids[0]->self.gameObject() == &b.self.gameObject() &&
-                        colliderCenter(solids[0]->self) == Vec3(0);
+    b.com = centreOfMass(solids);
+    // One collider on the body's own object (a ball, a limb's capsule) is the body's shape itself.
+    const bool single = solids.size() == 1 && &solids[0]->self.gameObject() == &b.self.gameObject();
     if (solids.empty()) {
         body.setCollisionShape(b.inertiaProxy.get());
     } else if (single) {
@@ -463,7 +516,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
         b.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
         for (Collider::Impl* c : solids) {
             c->childIndex = b.compound->getNumChildShapes();
-            b.compound->addChildShape(c->offset, c->shape.get());
+            b.compound->addChildShape(b.fromCom(c->offset), c->shape.get());
         }
         body.setCollisionShape(b.compound.get());
     }
@@ -534,7 +587,7 @@ void PhysicsWorld::Impl::syncChildOffsets(Rigidbody::Impl& b) {
         c->stamp = s;
         c->offset = toBody * colliderPose(c->self);
         if (c->placement == P::BodyChild && b.compound && c->childIndex >= 0)
-            b.compound->updateChildTransform(c->childIndex, c->offset, true);
+            b.compound->updateChildTransform(c->childIndex, b.fromCom(c->offset), true);
     }
     if (!moved) return;
     b.updateFollowers();
@@ -578,7 +631,7 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
             if (shapesStale(b)) {
                 rebuild(b);
             } else if (b.kinematic()) {
-                b.motion.pose = worldPose(t);
+                b.motion.pose = b.bodyPose(worldPose(t));
                 b.stamp = s;
                 b.depth = depthOf(t);
                 b.updateFollowers();
@@ -614,17 +667,20 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
             deepWriteBacks.push_back(b);
             continue;
         }
-        const btTransform& pose = b->body->getWorldTransform();
+        const btTransform pose = b->objectPose(b->body->getWorldTransform());
         Transform& t = *b->xform;
         t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->stamp = poseStamp(t);
         b->updateFollowers();
     }
     if (deepWriteBacks.empty()) return;
-    std::stable_sort(deepWriteBacks.begin(), deepWriteBacks.end(),
-                     [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) { return x->depth < y->depth; });
+    // By depth, then by place in the body list: the same order every time, and unlike a stable
+    // sort, no buffer to allocate.
+    std::sort(deepWriteBacks.begin(), deepWriteBacks.end(), [](const Rigidbody::Impl* x, const Rigidbody::Impl* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->listIndex < y->listIndex;
+    });
     for (Rigidbody::Impl* b : deepWriteBacks) {
-        const btTransform& pose = b->body->getWorldTransform();
+        const btTransform pose = b->objectPose(b->body->getWorldTransform());
         b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->updateFollowers();
     }
@@ -651,5 +707,6 @@ void PhysicsWorld::step(float dt) {
 
 Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::constraintCount() const { return impl_->madeJoints; }
 
 }  // namespace engine

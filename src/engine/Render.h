@@ -52,13 +52,16 @@ public:
     bool castShadow = true;  // soft blob shadow under the object
 };
 
-// A humanoid figure drawn from bone objects (Animation.h builds the skeletons); the figure's
-// look lives here, its pose in the bones. Every bone whose parent is also in `bones` gives a
-// rounded limb from the parent to it; the part a limb shows is read from the parent bone's
-// name (case does not matter): "hips"/"spine"/"chest" the shirt, "upperarm" the sleeve,
-// "lowerarm"/"forearm" skin, "upperleg"/"thigh" the shorts, "lowerleg"/"calf"/"shin" the sock,
-// "foot" the boot; a "head" bone gets a head with hair, a "hand" bone a fist (gloved when
-// `hasGloves`). A figure with no bones is drawn standing at its object.
+// A humanoid figure drawn from bone objects (Skeleton.h); the figure's look lives here, its
+// pose in the bones, so one renderer shows (or, disabled, hides) the whole figure.
+// With `pieces`, the figure is those primitives, each carried by one of `bones` at its own
+// local pose (the figure builders of the game describe their people this way). Without
+// pieces, every bone whose parent is also in `bones` gives a rounded limb from the parent to
+// it; the part a limb shows is read from the parent bone's name (case does not matter):
+// "hips"/"spine"/"chest" the shirt, "upperarm" the sleeve, "lowerarm"/"forearm" skin,
+// "upperleg"/"thigh" the shorts, "lowerleg"/"calf"/"shin" the sock, "foot" the boot; a "head"
+// bone gets a head with hair, a "hand" bone a fist (gloved when `hasGloves`). A figure with no
+// bones is drawn standing at its object. The figure's blob shadow lies under its first bone.
 class FigureRenderer : public Behaviour {
 protected:
     bool hasFrameHooks() const override { return false; }
@@ -71,7 +74,15 @@ public:
     Color hair = Color::hex(0x3a2a1a);
     Color gloves = Color::white();
     bool hasGloves = false;
-    std::vector<Ref<Transform>> bones;  // hips, spine, head, arms, legs (see scenes)
+    std::vector<Ref<Transform>> bones;  // hips first, then spine, head, arms, legs
+
+    struct Piece {
+        int bone;  // index into `bones`
+        PrimitiveMesh primitive;
+        Mat4 local;  // of the unit primitive in the bone's space
+        Color color;
+    };
+    std::vector<Piece> pieces;
 };
 
 class LineRenderer : public Behaviour {

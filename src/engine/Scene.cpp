@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -28,7 +29,10 @@ void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>
 }  // namespace
 
 Scene::Scene(std::string sceneName)
-    : name_(std::move(sceneName)), physics_(std::make_unique<PhysicsWorld>()), renderSettings_(std::make_unique<RenderSettings>()) {}
+    : name_(std::move(sceneName)),
+      physics_(std::make_unique<PhysicsWorld>()),
+      animation_(std::make_unique<AnimationPass>()),
+      renderSettings_(std::make_unique<RenderSettings>()) {}
 
 Scene::~Scene() {
     // Tear-down runs no game hooks: behaviours could otherwise reach into half-freed
@@ -159,6 +163,39 @@ void Scene::refreshHierarchy(GameObject& root) {
             refreshComponent(*c);
         }
     });
+}
+
+void Scene::moveHierarchy(GameObject& root, Scene& target) {
+    std::vector<GameObject*> inOrder;  // the hierarchy's own order keeps the physics world's order reproducible
+    forEachInHierarchy(root, [&](GameObject& o) { inOrder.push_back(&o); });
+    const std::unordered_set<const GameObject*> moving(inOrder.begin(), inOrder.end());
+    const auto moves = [&](const Behaviour* b) { return moving.count(&b->gameObject()) > 0; };
+    std::vector<Component*> live;
+    for (GameObject* o : inOrder)
+        for (auto& c : o->components_)
+            if (c->engineLive_) {
+                c->engineDeactivate();  // leaves this scene's physics world
+                live.push_back(c.get());
+            }
+    for (auto& o : objects_)
+        if (moving.count(o.get())) {
+            o->scene_ = &target;
+            target.objects_.push_back(std::move(o));
+        }
+    std::erase(objects_, nullptr);
+    for (Behaviour* b : behaviours_)
+        if (moves(b)) target.behaviours_.push_back(b);
+    for (Behaviour* b : tickers_)
+        if (moves(b)) target.tickers_.push_back(b);
+    std::erase_if(behaviours_, moves);
+    std::erase_if(tickers_, moves);
+    for (auto& r : routines_)
+        if (!r->finished && r->owner && moves(r->owner)) {
+            target.routines_.push_back(r);
+            r = nullptr;
+        }
+    std::erase(routines_, nullptr);
+    for (Component* c : live) c->engineActivate();
 }
 
 void Scene::markDestroying(GameObject& object) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class AnimationPass;
 class Camera;
 struct RenderSettings;
 class Canvas;
@@ -62,6 +63,7 @@ public:
     std::vector<T*> liveComponents() const;  // active-and-enabled components of type T
 
     PhysicsWorld& physics() { return *physics_; }
+    AnimationPass& animation() { return *animation_; }
     RenderSettings& renderSettings() { return *renderSettings_; }
     const RenderSettings& renderSettings() const { return *renderSettings_; }
 
@@ -73,6 +75,11 @@ public:
     void runApplicationPause(bool paused);
     void flushDestroyed();
     void flushCloneTraces();  // the trace lines of this frame's clones
+
+    // Moves `root` and everything under it, with its behaviours and their routines, into
+    // `target` (the engine's scene of kept objects). Physics components leave this scene's
+    // world and enter the target's.
+    void moveHierarchy(GameObject& root, Scene& target);
 
     // Engine internals used by GameObject, Component and Behaviour.
     void onComponentAttached(Component& c);
@@ -102,6 +109,7 @@ private:
     std::vector<CloneTrace> pendingCloneTraces_;
     int buildDepth_ = 0;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AnimationPass> animation_;
     std::unique_ptr<RenderSettings> renderSettings_;
 };
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,29 @@ namespace {
 
 using Json = nlohmann::json;
 using Values = std::map<std::string, Settings::Value>;
+
+// A settings file is a handful of keys; anything bigger is not ours to wait for.
+constexpr size_t kMaxFileBytes = 1 << 20;
+// How many kept copies of bad files may pile up beside the settings file.
+constexpr int kMaxEvidence = 1000;
+// Nesting no settings file needs; copying or writing a document nested far deeper (a 1 MiB
+// file holds half a million levels) would exhaust the stack.
+constexpr int kMaxDepth = 64;
+// How many symlinks are followed to find the file itself.
+constexpr int kMaxLinks = 40;
+
+// The document as it was read, key by key: written back unchanged until the game sets or
+// deletes the key, so keys of later versions and values of kinds this one does not use survive.
+struct AsRead {
+    Json values = Json::object();
+    std::string bytes;               // the file the values came from, for an evidence copy
+    std::set<std::string> warned;    // keys already reported as unreadable
+    std::string evidence;            // where the copy went, once made
+};
+AsRead& asRead() {
+    static AsRead state;
+    return state;
+}
 
 // ---- Encoding: the document is one JSON object, key -> value. Ints are JSON integers and
 // floats JSON numbers with a fraction ("3.0"), so each comes back as the type it was stored
@@ -102,9 +126,11 @@ Json encodeString(const std::string& s) {
     return Json{{"hex", toHex(s)}};
 }
 
-Json encode(const Values& values) {
-    Json doc = Json::object();
+// Keys still as they were read are written as read; the rest from the game's values.
+Json encode(const Values& values, const Json& asRead) {
+    Json doc = asRead;
     for (const auto& [key, value] : values) {
+        if (asRead.contains(key)) continue;
         if (const int* i = std::get_if<int>(&value)) doc[key] = *i;
         else if (const float* f = std::get_if<float>(&value)) doc[key] = encodeFloat(*f);
         else doc[key] = encodeString(std::get<std::string>(value));
@@ -137,8 +163,12 @@ std::optional<Settings::Value> decodeValue(const Json& j) {
         return Settings::Value(static_cast<int>(n));
     }
     if (j.is_number_float()) {
-        const float f = static_cast<float>(j.get<double>());
+        const double d = j.get<double>();
+        const float f = static_cast<float>(d);
         if (!std::isfinite(f)) return std::nullopt;
+        // A whole number too precise for a float (a level of 16777217.0) is kept as the int.
+        if (static_cast<double>(f) != d && std::trunc(d) == d && d >= INT_MIN && d <= INT_MAX)
+            return Settings::Value(static_cast<int>(d));
         return Settings::Value(f);
     }
     if (j.is_string()) return Settings::Value(j.get<std::string>());
@@ -150,70 +180,82 @@ std::optional<Settings::Value> decodeValue(const Json& j) {
 
 struct Loaded {
     enum Kind { Missing, Bad, Good } kind = Missing;
-    Values values;
+    Values values;  // what could be read as the game's types
+    Json asRead;    // every key as it was
     std::string bytes;
     std::string problem;  // why a Bad file is bad
 };
 
+Loaded bad(std::string problem) {
+    Loaded out;
+    out.kind = Loaded::Bad;
+    out.problem = std::move(problem);
+    return out;
+}
+
 std::string errorText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 Loaded decode(std::string bytes) {
-    Loaded out;
-    out.kind = Loaded::Bad;
-    if (bytes.empty()) {
-        out.problem = "the file is empty";
-        return out;
-    }
+    if (bytes.empty()) return bad("the file is empty");
     Json doc;
+    struct TooDeep {};
     try {
-        doc = Json::parse(bytes);
+        doc = Json::parse(bytes, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        return bad("values nested more than " + std::to_string(kMaxDepth) + " deep");
     } catch (const Json::parse_error& e) {
-        out.problem = "not valid JSON at byte " + std::to_string(e.byte);
-        return out;
+        return bad("not valid JSON at byte " + std::to_string(e.byte));
+    } catch (const Json::exception& e) {
+        return bad(std::string("the JSON reader refused it: ") + e.what());  // e.g. 1e400
     }
-    if (!doc.is_object()) {
-        out.problem = "not a JSON object";
-        return out;
-    }
-    for (const auto& [key, j] : doc.items()) {
-        const auto value = decodeValue(j);
-        if (!value) {
-            out.problem = "unsupported value for " + Trace::quote(key);
-            return out;
-        }
-        out.values.emplace(key, *value);
-    }
+    if (!doc.is_object()) return bad("not a JSON object");
+    Loaded out;
+    for (const auto& [key, j] : doc.items())
+        if (auto value = decodeValue(j)) out.values.emplace(key, std::move(*value));
     out.kind = Loaded::Good;
+    out.asRead = std::move(doc);
     out.bytes = std::move(bytes);
     return out;
 }
 
-Loaded load(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        Loaded out;
-        out.kind = Loaded::Bad;
-        out.problem = errorText("cannot open it");
-        return out;
-    }
+// Reads at most kMaxFileBytes + 1 bytes, so an oversized file is found without reading it all.
+std::optional<std::string> readCapped(int fd) {
     std::string bytes;
     char buf[65536];
-    for (;;) {
+    while (bytes.size() <= kMaxFileBytes) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            Loaded out;
-            out.kind = Loaded::Bad;
-            out.problem = errorText("cannot read it");
-            ::close(fd);
-            return out;
+            return std::nullopt;
         }
         bytes.append(buf, static_cast<size_t>(n));
     }
+    return bytes;
+}
+
+// `path` has been examined (a regular file or nothing); O_NONBLOCK and the fstat guard against
+// it being swapped for a FIFO or a device since.
+Loaded load(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return bad(errorText("cannot open it"));
+    }
+    struct stat st {};
+    std::optional<std::string> bytes;
+    std::string problem;
+    if (::fstat(fd, &st) != 0) problem = errorText("cannot examine it");
+    else if (!S_ISREG(st.st_mode)) problem = "it is not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) problem = "it is larger than 1 MiB";
+    else if (!(bytes = readCapped(fd))) problem = errorText("cannot read it");
+    else if (bytes->size() > kMaxFileBytes) problem = "it is larger than 1 MiB";
     ::close(fd);
-    return decode(std::move(bytes));
+    if (!problem.empty()) return bad(problem);
+    return decode(std::move(*bytes));
 }
 
 std::string folderOf(const std::string& path) {
@@ -260,7 +302,9 @@ std::optional<std::string> syncFolder(const std::string& folder) {
 // Returns what went wrong, if anything.
 std::optional<std::string> writeDurably(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A leftover of a killed save is ours to drop; creating afresh never opens a FIFO or a link.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errorText("cannot create " + temp);
     std::optional<std::string> problem = writeAll(fd, bytes);
     if (!problem && ::fsync(fd) != 0) problem = errorText("fsync failed");
@@ -275,19 +319,99 @@ std::optional<std::string> writeDurably(const std::string& path, const std::stri
     return std::nullopt;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+std::string evidenceName(const std::string& path, int n) {
+    return n == 0 ? path + ".bad" : path + ".bad." + std::to_string(n);
+}
+const std::string kLongestEvidenceSuffix = ".bad." + std::to_string(kMaxEvidence - 1);
+
+// Where a piece of evidence went, or why it could not be kept.
+struct Kept {
+    bool ok = false;
+    std::string text;
+};
+
+// Offers `place` the free names "<path>.bad", "<path>.bad.1", ... in turn (an older piece of
+// evidence is never replaced); `place` returns 0 once done, EEXIST to try the next name, or
+// another errno to give up.
+template <class Place>
+Kept placeEvidence(const std::string& path, const Place& place) {
+    for (int n = 0; n < kMaxEvidence; ++n) {
+        const std::string target = evidenceName(path, n);
+        const int err = place(target);
+        if (err == 0) return {true, "kept it as " + target};
+        if (err != EEXIST)
+            return {false, "could not keep a copy as " + target + ": " + std::strerror(err)};
+    }
+    return {false, "could not keep a copy: " + std::to_string(kMaxEvidence) + " are already there"};
 }
 
-// Moves a bad file out of the way to "<path>.bad" (or .bad.1, .bad.2, ... so an older piece of
-// evidence is never replaced) and says where it went.
-std::string keepAsEvidence(const std::string& path) {
-    std::string target = path + ".bad";
-    for (int n = 1; exists(target); ++n) target = path + ".bad." + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0)
-        return "could not keep a copy (" + errorText("rename to " + target) + ")";
-    return "kept it as " + target;
+// Moves a bad file out of the way.
+Kept keepAsEvidence(const std::string& path) {
+    return placeEvidence(path, [&](const std::string& target) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+        if (errno != ENOENT) return errno;
+        return ::rename(path.c_str(), target.c_str()) == 0 ? 0 : errno;
+    });
+}
+
+// Writes a copy of a file that is good but holds something the game could not read.
+Kept copyAsEvidence(const std::string& path, const std::string& bytes) {
+    return placeEvidence(path, [&](const std::string& target) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return errno;
+        int err = writeAll(fd, bytes) ? errno : 0;
+        if (!err && ::fsync(fd) != 0) err = errno;
+        ::close(fd);
+        if (err) ::unlink(target.c_str());
+        return err == EEXIST ? EIO : err;
+    });
+}
+
+// ---- Examining the path before anything is read, renamed or written.
+
+struct Examined {
+    std::string path;     // the file itself, symlinks followed
+    std::string problem;  // why the settings cannot live there
+};
+
+std::string joinLink(const std::string& linkPath, const std::string& target) {
+    if (!target.empty() && target[0] == '/') return target;
+    return folderOf(linkPath) + "/" + target;
+}
+
+// Follows symlinks to the file they name; a missing file is fine, anything but a regular file
+// or an error other than "not found" is a problem.
+Examined examine(const std::string& path) {
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno == ENOENT) return {current, ""};
+            return {current, std::strerror(errno)};
+        }
+        if (S_ISREG(st.st_mode)) return {current, ""};
+        if (!S_ISLNK(st.st_mode)) return {current, "it is not a regular file"};
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return {current, std::strerror(errno)};
+        target.resize(static_cast<size_t>(n));
+        current = joinLink(current, target);
+    }
+    return {current, std::strerror(ELOOP)};
+}
+
+// The problem with the settings file or the names kept beside it, if any.
+std::string examineAll(Examined& main) {
+    main = examine(main.path);
+    if (!main.problem.empty()) return main.problem;
+    const Examined backup = examine(main.path + ".bak");
+    if (!backup.problem.empty()) return "its backup " + main.path + ".bak: " + backup.problem;
+    struct stat st {};
+    const std::string longest = main.path + ".bak" + kLongestEvidenceSuffix;
+    if (::lstat(longest.c_str(), &st) != 0 && errno == ENAMETOOLONG)
+        return "the name is too long to keep copies beside it";
+    return "";
 }
 
 // Floats compare bit for bit, so writing NaN again is no change and -0 replaces 0.
@@ -328,61 +452,117 @@ void Settings::openInMemory() {
     dirty_ = false;
     onDisk_.reset();
     failing_ = false;
+    asRead() = AsRead{};
 }
 
-void Settings::open(const std::string& path) {
+std::string Settings::open(const std::string& path) {
     openInMemory();
-    path_ = path;
     makeFolders(folderOf(path));
+    Examined file{path, ""};
+    if (const std::string problem = examineAll(file); !problem.empty())
+        return "cannot use the settings file " + path + ": " + problem;
+    path_ = file.path;
 
-    Loaded main = load(path);
+    Loaded main = load(path_);
+    const auto take = [](Loaded& from) {
+        values_ = std::move(from.values);
+        asRead().values = std::move(from.asRead);
+        asRead().bytes = std::move(from.bytes);
+    };
     if (main.kind == Loaded::Good) {
-        values_ = std::move(main.values);
-        onDisk_ = std::move(main.bytes);
-        return;
+        onDisk_ = main.bytes;
+        take(main);
+        return "";
     }
-    const std::string backupPath = path + ".bak";
+    const std::string backupPath = path_ + ".bak";
     Loaded backup = load(backupPath);
-    if (main.kind == Loaded::Missing && backup.kind == Loaded::Missing) return;  // first run
+    if (main.kind == Loaded::Missing && backup.kind == Loaded::Missing) return "";  // first run
 
-    std::string warning = "settings file " + path;
+    std::string warning = "settings file " + path_;
+    bool evidenceKept = true;
+    const auto keep = [&](const std::string& file) {
+        const Kept kept = keepAsEvidence(file);
+        evidenceKept = evidenceKept && kept.ok;
+        return kept.text;
+    };
     if (main.kind == Loaded::Bad)
-        warning += " is unusable (" + main.problem + "); " + keepAsEvidence(path);
+        warning += " is unusable (" + main.problem + "); " + keep(path_);
     else
         warning += " is missing";
     if (backup.kind == Loaded::Good) {
-        values_ = std::move(backup.values);
+        take(backup);
         warning += "; restored the backup " + backupPath;
     } else {
         if (backup.kind == Loaded::Bad)
-            warning += "; the backup is unusable too (" + backup.problem + "); " +
-                       keepAsEvidence(backupPath);
+            warning += "; the backup is unusable too (" + backup.problem + "); " + keep(backupPath);
         warning += "; starting from defaults";
+    }
+    if (!evidenceKept) {
+        // Saving would replace the only copy of what went wrong.
+        Log::warning(warning + "; playing without saving");
+        path_.clear();
+        return "";
     }
     Log::warning(warning);
     // Write the recovered state back at once, so the next start finds a good file.
     dirty_ = true;
     save();
+    return "";
 }
 
-bool Settings::hasKey(const std::string& key) { return values_.count(key) != 0; }
+bool Settings::hasKey(const std::string& key) {
+    return values_.count(key) != 0 || asRead().values.contains(key);
+}
+
+std::optional<Settings::Value> Settings::stored(const std::string& key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+// A stored value the game cannot read as the type it asks for: say so once, and keep the file
+// as read before any save replaces it.
+void Settings::judgeStored(const std::string& key, const char* wanted) {
+    AsRead& read = asRead();
+    if (!read.values.contains(key) || !read.warned.insert(key).second) return;
+    std::string warning = "settings file " + path_ + ": " + Trace::quote(key) + " holds " +
+                          read.values[key].dump() + ", not " + wanted + "; using the default";
+    if (!path_.empty() && read.evidence.empty()) {
+        const Kept kept = copyAsEvidence(path_, read.bytes);
+        read.evidence = kept.ok ? kept.text : "";
+        warning += "; " + kept.text;
+    } else if (!read.evidence.empty()) {
+        warning += "; " + read.evidence;
+    }
+    Log::warning(warning);
+}
 
 int Settings::getInt(const std::string& key, int fallback) {
     const auto it = values_.find(key);
-    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-    return v ? *v : fallback;
+    if (it != values_.end()) {
+        if (const int* v = std::get_if<int>(&it->second)) return *v;
+        const float* f = std::get_if<float>(&it->second);
+        if (f && std::trunc(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+            return static_cast<int>(*f);
+    }
+    judgeStored(key, "a whole number");
+    return fallback;
 }
 
 float Settings::getFloat(const std::string& key, float fallback) {
     const auto it = values_.find(key);
     const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : fallback;
+    if (v) return *v;
+    judgeStored(key, "a number with a fraction");
+    return fallback;
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) {
     const auto it = values_.find(key);
     const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return v ? *v : fallback;
+    if (v) return *v;
+    judgeStored(key, "a text");
+    return fallback;
 }
 
 void Settings::setInt(const std::string& key, int v) { set(key, v); }
@@ -399,19 +579,25 @@ void Settings::set(const std::string& key, Value v) {
     if (it != values_.end() && sameStored(it->second, v)) return;
     Trace::setting(key, traceText(v));
     values_[key] = std::move(v);
+    asRead().values.erase(key);
     dirty_ = true;
 }
 
 void Settings::deleteKey(const std::string& key) {
-    if (values_.erase(key) == 0) return;
+    const bool had = values_.erase(key) + asRead().values.erase(key) != 0;
+    if (!had) return;
     Trace::setting(key, "deleted");
     dirty_ = true;
 }
 
 void Settings::deleteAll() {
-    for (const auto& [key, value] : values_) Trace::setting(key, "deleted");
-    if (!values_.empty()) dirty_ = true;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : values_) keys.insert(key);
+    for (const auto& [key, value] : asRead().values.items()) keys.insert(key);
+    for (const std::string& key : keys) Trace::setting(key, "deleted");
+    if (!keys.empty()) dirty_ = true;
     values_.clear();
+    asRead().values = Json::object();
 }
 
 bool Settings::save() {
@@ -422,7 +608,7 @@ bool Settings::save() {
     }
     std::string bytes;
     try {
-        bytes = encode(values_).dump(2) + "\n";
+        bytes = encode(values_, asRead().values).dump(2) + "\n";
     } catch (const Json::exception&) {
         bytes.clear();
     }

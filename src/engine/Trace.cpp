@@ -97,6 +97,14 @@ void Trace::haptic(const std::string& strength) {
     if (enabled_) emit("haptic", strength);
 }
 
+void Trace::vibrate(int milliseconds, int amplitude) {
+    if (enabled_) emit("vibrate", std::to_string(milliseconds) + " " + std::to_string(amplitude));
+}
+
+void Trace::sdk(const std::string& sdk, const std::string& what) {
+    if (enabled_) emit("sdk", quote(sdk) + " " + quote(what));
+}
+
 void Trace::scene(const std::string& name) {
     if (enabled_) emit("scene", quote(name));
 }
@@ -107,6 +115,18 @@ void Trace::setting(const std::string& key, const std::string& formattedValue) {
 
 void Trace::timescale(float scale) {
     if (enabled_) emit("timescale", number(scale));
+}
+
+void Trace::kinematic(const std::string& objectName, bool on) {
+    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
+}
+
+void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {
+    if (enabled_) emit("anim", quote(objectName) + " " + quote(parameter) + " " + formattedValue);
+}
+
+void Trace::animEvent(const std::string& objectName, const std::string& operation) {
+    if (enabled_) emit("animevent", quote(objectName) + " " + quote(operation));
 }
 
 }  // namespace engine

@@ -16,8 +16,9 @@ class Trace {
 public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
-    // `event` is one word (clone, destroy, text, active, audio, haptic, scene, setting,
-    // timescale); `detail` the rest of the line. Nothing happens while the trace is disabled.
+    // `event` is one word (clone, destroy, text, active, audio, haptic, vibrate, sdk, scene,
+    // setting, timescale, kinematic, anim, animevent); `detail` the rest of the line. Nothing
+    // happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
     static void setSink(std::function<void(const std::string&)> sink);  // tests
@@ -34,9 +35,16 @@ public:
     static void audio(const std::string& source, const std::string& clip, float volume,
                       bool oneShot, bool muted);
     static void haptic(const std::string& strength);
+    static void vibrate(int milliseconds, int amplitude);
+    // What a device SDK stand-in would have sent or done: `sdk` is "social" or "analytics".
+    static void sdk(const std::string& sdk, const std::string& what);
     static void scene(const std::string& name);
     static void setting(const std::string& key, const std::string& formattedValue);
     static void timescale(float scale);
+    static void kinematic(const std::string& objectName, bool on);  // a body switched kinematic or dynamic
+    // An animation parameter that changed; `formattedValue` is a number or true/false.
+    static void anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue);
+    static void animEvent(const std::string& objectName, const std::string& operation);
 
 private:
     static bool enabled_;

@@ -103,15 +103,42 @@ public:
     void click();
 };
 
-// The platform draws the text inside the rectangle (put an image behind it for the box); a
-// click focuses it, and typing edits `text` until Return, which calls `onEndEdit`.
+// A one-line text field. The platform draws `text` inside the rectangle (put an image behind it
+// for the box) with the caret and any pending composition of an input method; a click focuses
+// it, typing edits it until Return or a click elsewhere ends the editing, which calls
+// `onEndEdit` with the text. Text is UTF-8 and edited by code point: the caret is a byte offset
+// that always sits on a code point boundary; insert() accepts only valid UTF-8, refuses control
+// characters (a name has no line breaks or tabs) and stops at `characterLimit` code points.
 class TextInput : public UIElement {
 public:
     std::string text;
-    int characterLimit = 16;
+    std::string placeholder;  // shown greyed while the text is empty
+    int characterLimit = 16;  // code points; 0 or less: no limit
     bool focused = false;
+    std::string composition;  // an input method's text not yet committed; not part of `text`
     std::function<void(const std::string&)> onEndEdit;
+
+    void focus();    // caret at the end
+    void endEdit();  // unfocuses and calls onEndEdit; nothing when not focused
+    // Inserts at the caret what is valid and fits; returns the number of code points inserted.
+    size_t insert(const std::string& utf8);
+    void backspace();      // the code point before the caret
+    void deleteForward();  // the code point after the caret
+    void moveCaret(int codepoints);
+    void caretToStart() { caret_ = 0; }
+    void caretToEnd() { caret_ = text.size(); }
+    size_t caret() const;  // byte offset, on a code point boundary of `text`
+
+private:
+    size_t caret_ = 0;
 };
+
+// UTF-8 helpers of the text field (and of anyone who counts characters).
+namespace Utf8 {
+bool valid(const std::string& s);
+size_t codepoints(const std::string& s);
+bool blank(const std::string& s);  // empty, or only Unicode white space
+}  // namespace Utf8
 
 class Scene;
 
@@ -120,7 +147,8 @@ namespace UI {
 
 struct Placed {
     UIElement* element;
-    Rect rect;  // screen pixels, origin bottom-left
+    Rect rect;          // screen pixels, origin bottom-left
+    float scale = 1;    // the product of the UI objects' own scales down to it (fonts, corners)
 };
 // Every live element of the scene's live canvases with its screen rectangle, in draw order.
 std::vector<Placed> layout(const Scene& scene, float screenW, float screenH);

@@ -43,8 +43,10 @@ engine::Routine AudioManager::PlayAgain() {
     AudioSrc_Bg->setMute(false);
 }
 
+// The cue is heard once: the music's looping ends with the music.
 void AudioManager::PlayOnBackground(const Clip& cue) {
     AudioSrc_Bg->setVolume(1);
     AudioSrc_Bg->clip = cue;
+    AudioSrc_Bg->loop = false;
     AudioSrc_Bg->play();
 }

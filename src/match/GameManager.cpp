@@ -16,6 +16,7 @@
 #include "shot/PathCreator.h"
 #include "shot/Player.h"
 
+#include <cstdint>
 #include <string>
 
 engine::Ref<GameManager> GameManager::_instance;
@@ -39,6 +40,8 @@ constexpr CountdownStep kCountdown[] = {{"3", 0.3f}, {"2", 0.6f}, {"1", 1.0f}, {
 
 void GameManager::awake() {
     _instance = this;
+    // Every match starts at normal speed, however the last one ended (a slow-motion shot at 0.8).
+    engine::Time::setTimeScale(1);
 }
 
 void GameManager::start() {
@@ -55,7 +58,7 @@ void GameManager::start() {
 
 void GameManager::SetLevel() {
     TotalLevel = engine::Settings::getInt("TotalLevel", 0);
-    const std::string level = "LEVEL " + std::to_string(TotalLevel + 1);
+    const std::string level = "LEVEL " + std::to_string(static_cast<int64_t>(TotalLevel) + 1);  // no overflow at the top
     Txt_Level->setText(level);
     Txt_FinalLevel->setText(level);
     // A stored environment outside the children leaves none active.

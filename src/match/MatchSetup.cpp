@@ -44,9 +44,11 @@ void addPlayer(const MatchSetup& setup) {
 }
 
 void addOpponentKickers(const MatchSetup& setup) {
-    for (const auto& opponent : setup.opponents) {
+    for (size_t n = 0; n < setup.opponents.size(); ++n) {
+        const engine::Ref<engine::GameObject>& opponent = setup.opponents[n];
         if (!opponent) continue;
         auto* kicker = opponent->addComponent<AIPlayer>();
+        kicker->_anim = setup.opponentAnimators[n];
         kicker->setEnabled(false);  // switching it on arms its kick
     }
 }

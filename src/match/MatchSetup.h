@@ -10,6 +10,7 @@
 // (stopped) and the opponents' scheduler, each with every reference it reads. Nothing else sets those fields.
 #pragma once
 
+#include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -76,6 +77,7 @@ struct MatchSetup {
     // the scene, in competitor order.
     engine::Ref<engine::GameObject> player;
     std::array<engine::Ref<engine::GameObject>, 2> opponents;
+    std::array<engine::Ref<engine::Animator>, 2> opponentAnimators;  // play "Kick" at each kick
     std::array<OpponentShot, 2> opponentShots;  // an opponent without a ball spot never shoots
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;
 

@@ -10,9 +10,11 @@
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
 #include "opponents/AIManager.h"
+#include "progress/PendingReward.h"
 #include "shot/Player.h"
 
 #include <algorithm>
+#include <climits>
 
 engine::Ref<ScoreManager> ScoreManager::_instance;
 
@@ -38,6 +40,12 @@ int takeBonus(bool& bonusFlag) {
     return 2;
 }
 
+// The name the player typed in the menu, or "You" while none is stored.
+std::string playerLabel() {
+    const std::string stored = engine::Settings::getString("PlayerName", "");
+    return engine::Utf8::blank(stored) ? "You" : stored;
+}
+
 const std::string& pick(const std::vector<std::string>& pool) {
     return pool.at(static_cast<size_t>(engine::Random::range(0, static_cast<int>(pool.size()))));
 }
@@ -57,7 +65,7 @@ void ScoreManager::start() {
 }
 
 void ScoreManager::SetNames() {
-    competitors[Competitor::kPlayer].name = "You";
+    competitors[Competitor::kPlayer].name = playerLabel();
     competitors[Competitor::kOpponent0].name = pick(AI0Names);
     competitors[Competitor::kOpponent1].name = pick(AI1Names);
 
@@ -130,12 +138,9 @@ void ScoreManager::SetGameLevel() {
     // The slots keep their entries; the spawner overwrites them.
     for (const auto& obstacle : Obs) engine::destroy(obstacle);
     GenerateObstacle();
+    // The glide aims at the round's view itself, so it ends where the camera is finally placed
+    // (aiming along z only left the last frame to jump sideways and up).
     SetCameraPosition();
-    LerpCamera = true;
-    // Only z changes here; the final snap of the glide puts the camera at the round's view.
-    const engine::Vec3 camera = _CameraTransform->position();
-    NextPost = engine::Vec3(camera.x, camera.y, CameraLevel.at(static_cast<size_t>(GameLevel)));
-    NextRot = engine::euler(kCameraPitch, 0, 0);
     engine::currentScene().renderSettings().fogEndDistance = FogLevel.at(static_cast<size_t>(GameLevel));
 }
 
@@ -165,6 +170,8 @@ void ScoreManager::GameOver() {
     GameManager::_instance->PanelActiveDeactive(2);
 
     const bool won = !PlayerRanks.empty() && PlayerRanks.front() == _player;
+    StoreBestScore();
+    PendingReward::offer(won ? 0 : 1);
     if (won) {
         Win->setActive(true);
         Loss->setActive(false);
@@ -255,9 +262,14 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    engine::Settings::setInt("TotalLevel", engine::Settings::getInt("TotalLevel", 0) + 1);
+    const int total = engine::Settings::getInt("TotalLevel", 0);
+    engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
     const int current = engine::Settings::getInt("CurrentLevel", 0);
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
+}
+
+void ScoreManager::StoreBestScore() {
+    if (PlayerScore > engine::Settings::getInt("BestScore", 0)) engine::Settings::setInt("BestScore", PlayerScore);
 }
 
 void ScoreManager::WriteResultRow(int competitor, int place, const Competitor& who) {

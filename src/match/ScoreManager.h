@@ -1,13 +1,16 @@
 // The scoreboard of the match: points, rounds, fever counter, slow motion and the result.
 //
 // One ScoreManager per game scene, registered in `_instance` on creation. Three competitors
-// play at once: the player ("You") and opponents 0 and 1. A goal is worth 1, or 2 when that
+// play at once: the player and opponents 0 and 1. A goal is worth 1, or 2 when that
 // competitor's bonus flag was set on the way (the flag is cleared by the goal). Every 5 points
 // is a round (0 to 5); the player's round change clears the round's obstacles, asks for the
 // next ones and glides first the camera and then the kicker and ball forward, drawing being
 // blocked meanwhile. The first competitor at 30 points fixes the ranking of all three, and
 // the match ends once: later finishes find their kicker already ranked. A win raises the
-// stored "TotalLevel" and moves "CurrentLevel" to the next environment; a loss stores nothing.
+// stored "TotalLevel" and moves "CurrentLevel" to the next environment. Either way the end
+// stores the player's score as "BestScore" when it beats the stored one, and leaves the
+// progression screen its reward (0 won, 1 lost). The player is labelled with the stored
+// "PlayerName", or "You" while none is stored.
 //
 // Each competitor's score, round, goals in the round, bonus flag, finish, kicker, ball, name
 // and place are one `Competitor` record in `competitors`; the per-competitor fields below
@@ -133,6 +136,7 @@ private:
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);
     void StoreWin();
+    void StoreBestScore();  // the player's final score, when it beats the stored "BestScore"
     void WriteResultRow(int competitor, int place, const Competitor& who);
     Player* PlayerKicker() const;
     AIPlayer* OpponentKicker(int competitor) const;

@@ -27,7 +27,7 @@ void AIPlayer::KickBall() {
 }
 
 engine::Routine AIPlayer::KickPose() {
-    setAnimBool(_anim, "Kick", true);
+    if (_anim) _anim->setBool("Kick", true);
     co_await engine::wait(kKickPoseSeconds);
-    setAnimBool(_anim, "Kick", false);
+    if (_anim) _anim->setBool("Kick", false);
 }

@@ -11,7 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
-#include "shot/AnimBool.h"
+#include "engine/Animator.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::GameObject> AIFootball;     // the ball the next kick launches
     std::string _PlayerName;                        // set when the scoreboard names the competitors
     std::int32_t Rank = 0;                          // finishing place, 0 = first
-    AnimBool _anim;                                 // the figure's animation; receives "Kick"
+    engine::Ref<engine::Animator> _anim;            // the figure's animation; receives "Kick"
 
     void onEnable() override;  // arms the kick timer
     void KickBall();

@@ -76,11 +76,36 @@ Mat4 limbBetween(const Vec3& a, const Vec3& b, float radius) {
 std::vector<FigurePart> FigureParts::build(const engine::FigureRenderer& figure) {
     std::vector<FigurePart> out;
     const bool anyBone = std::any_of(figure.bones.begin(), figure.bones.end(), [](const auto& b) { return b.get(); });
-    if (anyBone)
+    if (anyBone && !figure.pieces.empty())
+        fromPieces(figure, out);
+    else if (anyBone)
         fromBones(figure, out);
     else
         standing(figure, out);
     return out;
+}
+
+engine::Vec3 FigureParts::shadowCentre(const engine::FigureRenderer& figure) {
+    const Vec3 at = figure.transform().position();
+    const Transform* first = figure.bones.empty() ? nullptr : figure.bones.front().get();
+    if (!first) return at;
+    const Vec3 bone = first->position();
+    return Vec3(bone.x, at.y, bone.z);
+}
+
+void FigureParts::fromPieces(const engine::FigureRenderer& f, std::vector<FigurePart>& out) {
+    std::vector<Mat4> world(f.bones.size());
+    std::vector<bool> present(f.bones.size());
+    for (size_t i = 0; i < f.bones.size(); ++i)
+        if (const Transform* t = f.bones[i].get()) {
+            world[i] = t->localToWorldMatrix();
+            present[i] = true;
+        }
+    out.reserve(f.pieces.size());
+    for (const engine::FigureRenderer::Piece& p : f.pieces) {
+        const size_t i = static_cast<size_t>(p.bone);
+        if (i < world.size() && present[i]) out.push_back({p.primitive, world[i] * p.local, p.color});
+    }
 }
 
 void FigureParts::fromBones(const engine::FigureRenderer& f, std::vector<FigurePart>& out) {

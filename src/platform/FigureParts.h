@@ -18,8 +18,11 @@ struct FigurePart {
 class FigureParts {
 public:
     static std::vector<FigurePart> build(const engine::FigureRenderer& figure);
+    // Where the figure's blob shadow lies: under its first bone, at its object's height.
+    static engine::Vec3 shadowCentre(const engine::FigureRenderer& figure);
 
 private:
+    static void fromPieces(const engine::FigureRenderer& figure, std::vector<FigurePart>& out);
     static void fromBones(const engine::FigureRenderer& figure, std::vector<FigurePart>& out);
     static void standing(const engine::FigureRenderer& figure, std::vector<FigurePart>& out);
 };

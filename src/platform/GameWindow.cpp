@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -33,6 +34,9 @@ double processCpuMs() {
 double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
+
+// Taken while the program's statics are set up, before main: the start the player waits from.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -100,21 +104,31 @@ bool GameWindow::createContext(std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = chooseSamples(options_.samples, renderer);
     engine::Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                      renderer + ", " + (samples_ > 1 ? std::to_string(samples_) + "x multisampling" : "no multisampling"));
     return true;
 }
 
-void GameWindow::openText() {
-    const std::optional<FontFiles> files = FontLocator::find(options_.fontPath);
+bool GameWindow::openFont(const std::string& path, std::string& why) {
+    const std::optional<FontFiles> files = FontLocator::find(path);
     if (!files) {
-        engine::Log::error(options_.fontPath.empty()
-                               ? "no DejaVu Sans font found (install fonts-dejavu-core or pass --font); texts will not show"
-                               : "cannot read the font " + options_.fontPath + "; texts will not show");
-        return;
+        why = path.empty() ? "no DejaVu Sans font found (install fonts-dejavu-core or pass --font)"
+                           : "cannot read the font " + path;
+        return false;
     }
+    return text_->open(*files, why);
+}
+
+// A font the player named that cannot be used is no reason to show no text at all.
+void GameWindow::openText() {
     std::string why;
-    if (!text_->open(*files, why)) engine::Log::error(why + "; texts will not show");
+    if (!options_.fontPath.empty()) {
+        if (openFont(options_.fontPath, why)) return;
+        engine::Log::warning(why + "; using the default font");
+    }
+    if (!openFont("", why)) engine::Log::error(why + "; texts will not show");
 }
 
 void GameWindow::openAudio() {
@@ -165,9 +179,10 @@ void GameWindow::apply(const WindowRequests& r, bool& running) {
 
 double GameWindow::renderFrame() {
     const auto start = std::chrono::steady_clock::now();
-    const bool offscreen = msaa_->bind(drawableW_, drawableH_, options_.samples);
+    const bool offscreen = msaa_->bind(drawableW_, drawableH_, samples_);
     scene_->render(eng_.scene(), drawableW_, drawableH_, *text_);
     ui_->render(eng_.scene(), drawableW_, drawableH_, *text_);
+    if (paused_) ui_->renderPaused(drawableW_, drawableH_, *text_);
     if (offscreen) msaa_->resolve();
     text_->endFrame();
     return msSince(start);
@@ -231,6 +246,9 @@ int GameWindow::run() {
         const auto presentStart = std::chrono::steady_clock::now();
         SDL_GL_SwapWindow(window_);
         timing.presentMs = msSince(presentStart);
+        if (frame == 0)
+            engine::Log::info("first frame presented " + std::to_string(std::lround(msSince(kProgramStart))) +
+                              " ms after start");
         timing.draws = scene_->drawCount();
         timing.renderMs = msSince(renderStart);
         timing.totalMs = msSince(frameStart);

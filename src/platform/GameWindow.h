@@ -34,6 +34,7 @@ public:
 
 private:
     bool createContext(std::string& error);
+    bool openFont(const std::string& path, std::string& why);
     void openText();
     void openAudio();
     void updateSizes();
@@ -59,6 +60,7 @@ private:
     bool paused_ = false;
     bool counted_ = false;
     int glErrorsLogged_ = 0;
+    int samples_ = 0;  // multisampling chosen for this renderer
 };
 
 }  // namespace platform

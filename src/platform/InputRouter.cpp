@@ -17,17 +17,16 @@ engine::TextInput* focusedInput(const engine::Scene& scene) {
     return nullptr;
 }
 
-size_t codepoints(const std::string& s) {
-    size_t n = 0;
-    for (const unsigned char c : s) n += (c & 0xc0) != 0x80;
-    return n;
-}
-
-void dropLastCodepoint(std::string& s) {
-    while (!s.empty()) {
-        const unsigned char c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xc0) != 0x80) break;
+// The editing keys of a focused text field; true when the key was one of them.
+bool editKey(engine::TextInput& in, SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE: in.backspace(); return true;
+        case SDLK_DELETE: in.deleteForward(); return true;
+        case SDLK_LEFT: in.moveCaret(-1); return true;
+        case SDLK_RIGHT: in.moveCaret(1); return true;
+        case SDLK_HOME: in.caretToStart(); return true;
+        case SDLK_END: in.caretToEnd(); return true;
+        default: return false;
     }
 }
 
@@ -57,11 +56,8 @@ void InputRouter::press(const engine::Vec2& at, bool down, engine::Scene& scene)
 
 void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowRequests& requests) {
     engine::TextInput* editing = down ? focusedInput(scene) : nullptr;
-    if (editing && keycode == SDLK_BACKSPACE) dropLastCodepoint(editing->text);
-    if (editing && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) {
-        editing->focused = false;
-        if (editing->onEndEdit) editing->onEndEdit(editing->text);
-    }
+    if (editing) editKey(*editing, keycode);
+    if (editing && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) editing->endEdit();
     if (down && keycode == SDLK_ESCAPE) requests.leaveMatch = true;
     if (down && keycode == SDLK_F11) requests.toggleFullscreen = true;
     engine::Key k;
@@ -111,17 +107,18 @@ void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequest
         case SDL_KEYDOWN:
             if (!e.key.repeat)
                 key(e.key.keysym.sym, true, scene, requests);
-            else if (engine::TextInput* in = focusedInput(scene); in && e.key.keysym.sym == SDLK_BACKSPACE)
-                dropLastCodepoint(in->text);
+            else if (engine::TextInput* in = focusedInput(scene))
+                editKey(*in, e.key.keysym.sym);  // held keys repeat their edit
             break;
         case SDL_KEYUP: key(e.key.keysym.sym, false, scene, requests); break;
         case SDL_TEXTINPUT:
             if (engine::TextInput* in = focusedInput(scene)) {
-                const std::string typed = e.text.text;
-                if (codepoints(in->text) + codepoints(typed) <= static_cast<size_t>(in->characterLimit) ||
-                    in->characterLimit <= 0)
-                    in->text += typed;
+                in->composition.clear();
+                in->insert(e.text.text);
             }
+            break;
+        case SDL_TEXTEDITING:
+            if (engine::TextInput* in = focusedInput(scene)) in->composition = e.edit.text;
             break;
         default: break;
     }
@@ -130,12 +127,23 @@ void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequest
 void InputRouter::syncTextInput(const engine::Scene& scene) {
     const engine::TextInput* in = focusedInput(scene);
     if (in && !textInputOn_) {
+        // The on-screen keyboard and the input method's window keep clear of the field.
+        const engine::Rect r = fieldRect(scene, *in);
+        SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+        SDL_SetTextInputRect(&area);
         SDL_StartTextInput();
         textInputOn_ = true;
     } else if (!in && textInputOn_) {
         SDL_StopTextInput();
         textInputOn_ = false;
     }
+}
+
+engine::Rect InputRouter::fieldRect(const engine::Scene& scene, const engine::TextInput& in) const {
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (const engine::UI::Placed& p : engine::UI::layout(scene, w, h))
+        if (p.element == &in) return map_.toWindow(p.rect);
+    return {};
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ union SDL_Event;
 
 namespace engine {
 class Scene;
+class TextInput;
+struct Rect;
 }
 
 namespace platform {
@@ -31,12 +33,14 @@ public:
     // Feeds one event to engine::Input (or the focused text field) and notes what it asks of
     // the window in `requests`.
     void handle(const SDL_Event& e, engine::Scene& scene, WindowRequests& requests);
-    // Starts SDL text input while a text field has focus, stops it otherwise.
+    // Starts SDL text input while a text field has focus (telling SDL where the field is, so an
+    // on-screen keyboard leaves it in view), stops it otherwise.
     void syncTextInput(const engine::Scene& scene);
 
 private:
     void press(const engine::Vec2& at, bool down, engine::Scene& scene);
     void key(int keycode, bool down, engine::Scene& scene, WindowRequests& requests);
+    engine::Rect fieldRect(const engine::Scene& scene, const engine::TextInput& in) const;
     PointerMap map_;
     int64_t finger_ = -1;  // the finger that is "Fire1" while it is down
     bool mouseDown_ = false;

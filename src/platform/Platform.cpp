@@ -24,9 +24,7 @@ bool displayAvailable() {
         return false;
 #endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 namespace {
@@ -38,10 +36,22 @@ int runSession(engine::Engine& eng, const WindowOptions& options) {
         engine::Log::error(error);
         return 1;
     }
+    if (options.afterOpen && !options.afterOpen()) return 2;
     return window.run();
 }
 
 }  // namespace
+
+bool isSoftwareRenderer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer", "GDI Generic"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+int chooseSamples(int asked, const std::string& glRenderer) {
+    if (asked != kChooseSamples) return asked;
+    return isSoftwareRenderer(glRenderer) ? 0 : 4;
+}
 
 int runWindow(engine::Engine& eng, const WindowOptions& options) {
     const int rc = runSession(eng, options);

@@ -31,17 +31,27 @@ struct FrameTiming {
     double cpuMs = 0;     // CPU time of the whole process (rasteriser threads included)
 };
 
+// Multisampling left to the renderer: 4 samples on a graphics card, none on a software
+// rasteriser, where 4x more than doubles the CPU time of every frame.
+constexpr int kChooseSamples = -1;
+int chooseSamples(int asked, const std::string& glRenderer);
+bool isSoftwareRenderer(const std::string& glRenderer);
+
 struct WindowOptions {
     int width = 540, height = 960;  // window size in screen points
     int frames = -1;                // -1: until the player quits
     std::string screenshotPath;     // PNG of the last frame of a counted run
     std::string fontPath;           // overrides the font lookup
-    int samples = 4;                // multisampling of the frame; 0 or 1 for none
+    int samples = kChooseSamples;   // multisampling of the frame; 0 or 1 for none
+    // Runs once the window is up, before the first frame (the program loads its first scene
+    // here, while work started earlier finishes); false ends the run with exit code 2.
+    std::function<bool()> afterOpen;
     std::function<void()> beforeFrame;       // called before each eng.frame()
     std::vector<FrameTiming>* timings = nullptr;  // filled per frame when set (benchmarks)
 };
 
-// True when SDL can open its video subsystem (a display is reachable).
+// True when SDL can open its video subsystem (a display is reachable). The subsystem is left
+// running for the window, so it is started only once; runWindow() ends it.
 bool displayAvailable();
 
 // Runs the window until quit or `frames` frames; returns the process exit code. Without

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/UI.h"
 
 namespace platform {
 
@@ -13,6 +14,8 @@ struct PointerMap {
 
     engine::Vec2 fromWindow(float x, float y) const;
     engine::Vec2 fromFinger(float nx, float ny) const;
+    // A rectangle of screen pixels (origin bottom-left) in window coordinates (origin top-left).
+    engine::Rect toWindow(const engine::Rect& screen) const;
 };
 
 }  // namespace platform

@@ -4,23 +4,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace platform {
 
 RumbleOutput::RumbleOutput() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) controllerAdded(i);
-    engine::Haptics::setOutput([this](engine::HapticStrength s) {
+    engine::VibrationService::setOutput([this](const engine::Vibration& v) {
         if (!controller_ || !SDL_GameControllerHasRumble(controller_)) return;
-        switch (s) {
-            case engine::HapticStrength::Light: SDL_GameControllerRumble(controller_, 0x2800, 0x5000, 40); break;
-            case engine::HapticStrength::Medium: SDL_GameControllerRumble(controller_, 0x5000, 0x9000, 70); break;
-            case engine::HapticStrength::Heavy: SDL_GameControllerRumble(controller_, 0xb000, 0xffff, 120); break;
-        }
+        // Amplitude 255 is both motors at full strength; the low-frequency motor carries the
+        // weight, the high one a little less, as a phone's single motor feels.
+        const int amplitude = std::clamp(v.amplitude, 0, 255);
+        const auto strong = static_cast<Uint16>(amplitude * 257);
+        const auto weak = static_cast<Uint16>(amplitude * 200);
+        SDL_GameControllerRumble(controller_, strong, weak, static_cast<Uint32>(std::max(0, v.milliseconds)));
     });
 }
 
 RumbleOutput::~RumbleOutput() {
-    engine::Haptics::setOutput(nullptr);
+    engine::VibrationService::setOutput(nullptr);
     if (controller_) SDL_GameControllerClose(controller_);
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -1,5 +1,6 @@
-// The desktop's haptics output: impulses become gamepad rumble on the first game controller
-// that has a rumble motor (none attached: impulses are only recorded, as in headless runs).
+// The desktop's vibration output: each vibration (duration, amplitude 1 to 255) becomes gamepad
+// rumble of that length and strength on the first game controller that has rumble motors. With
+// none attached the vibrations are only traced and recorded, as in headless runs.
 #pragma once
 
 typedef struct _SDL_GameController SDL_GameController;

@@ -239,7 +239,7 @@ void SceneRenderer::collectShadows(const engine::Scene& scene) {
         disc(t.position(), 0.6f * width, 0.55f);
     }
     for (const engine::FigureRenderer* f : scene.liveComponents<engine::FigureRenderer>())
-        disc(f->transform().position(), 0.45f * f->transform().lossyScale().y, 0.45f);
+        disc(FigureParts::shadowCentre(*f), 0.45f * f->transform().lossyScale().y, 0.45f);
 }
 
 void SceneRenderer::ribbon(const std::vector<Vec3>& points, const std::vector<float>& widths,

@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/UI.h"
 #include "platform/Shaders.h"
 #include "platform/TextCache.h"
@@ -35,6 +36,19 @@ bool namedCircle(const engine::Picture& p) {
     return p.rgba.empty() && (n == "circle" || n == "knob");
 }
 
+// Parts of a button that cannot be pressed now are drawn faded, so the player sees it.
+bool underDisabledButton(const engine::UIElement& e) {
+    for (const engine::Transform* t = &e.transform(); t; t = t->parent())
+        if (const auto* b = t->gameObject().getComponent<engine::Button>()) return !b->interactable;
+    return false;
+}
+
+engine::Color faded(const engine::Color& c) {
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const auto toward = [grey](float v) { return v + (grey - v) * 0.7f; };
+    return {toward(c.r) * 0.8f, toward(c.g) * 0.8f, toward(c.b) * 0.8f, c.a * 0.6f};
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -57,7 +71,7 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::render(const engine::Scene& scene, int width, int height, TextCache& text) {
+void UiRenderer::begin(int width, int height) {
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);
@@ -70,21 +84,45 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
     program_.set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+}
+
+void UiRenderer::end() { glBindVertexArray(0); }
+
+void UiRenderer::render(const engine::Scene& scene, int width, int height, TextCache& text) {
+    begin(width, height);
     const float fw = static_cast<float>(width), fh = static_cast<float>(height);
     const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
     for (const engine::UI::Placed& p : engine::UI::layout(scene, fw, fh)) {
+        fade_ = underDisabledButton(*p.element);
         if (const auto* image = dynamic_cast<const engine::UIImage*>(p.element))
-            drawImage(*image, p.rect, scale);
+            drawImage(*image, p.rect, scale * p.scale);
         else if (const auto* t = dynamic_cast<const engine::UIText*>(p.element))
-            drawText(*t, p.rect, scale, text);
+            drawText(*t, p.rect, scale * p.scale, text);
         else if (const auto* in = dynamic_cast<const engine::TextInput*>(p.element))
             drawInput(*in, p.rect, text);
     }
-    glBindVertexArray(0);
+    fade_ = false;
+    end();
     prunePictures();
 }
 
-void UiRenderer::drawRect(const Rect& r, const Color& c, float radius, int mode, float fill, GLuint texture) {
+void UiRenderer::renderPaused(int width, int height, TextCache& text) {
+    begin(width, height);
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    drawRect(Rect{0, 0, fw, fh}, engine::Color(0, 0, 0, 0.55f), 0, kFillNone, 1, 0);
+    const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
+    constexpr float kPausedFontSize = 140;  // at the 1080-wide reference size
+    const int px = static_cast<int>(std::lround(kPausedFontSize * scale));
+    if (const TextTexture* tex = text.get("PAUSED", px, true, true, 0, engine::TextAlign::Center)) {
+        const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+        drawRect(Rect{std::round(0.5f * (fw - w)), std::round(0.5f * (fh - h)), w, h}, engine::Color::white(), 0,
+                 kFillNone, 1, tex->texture);
+    }
+    end();
+}
+
+void UiRenderer::drawRect(const Rect& r, const Color& colour, float radius, int mode, float fill, GLuint texture) {
+    const Color c = fade_ ? faded(colour) : colour;
     program_.set("uRect", engine::Vec4(r.x, r.y, r.w, r.h));
     program_.set("uColor", engine::Vec4(c.r, c.g, c.b, c.a));
     program_.set("uRadius", radius);
@@ -128,19 +166,52 @@ void UiRenderer::drawText(const engine::UIText& t, const Rect& r, float scale, T
     drawRect(at, t.color, 0, kFillNone, 1, tex->texture);
 }
 
+// The typed text with the caret at its place, an input method's composition (underlined) at
+// the caret, or the greyed placeholder while the field is empty. A text wider than the field
+// is clipped to it and scrolled so the caret stays in view.
 void UiRenderer::drawInput(const engine::TextInput& in, const Rect& r, TextCache& text) {
     const int px = static_cast<int>(std::lround(0.55f * r.h));
-    const Color ink = Color::hex(0x22303c);
+    const Color ink = Color::hex(0x22303c), composing = Color::hex(0x2a6fe0);
     const float pad = 0.25f * r.h;
-    float caretX = r.x + pad;
-    if (const TextTexture* tex = text.get(in.text, px, true, false, 0, engine::TextAlign::Left)) {
-        Rect at{std::round(r.x + pad), std::round(r.y + 0.5f * (r.h - static_cast<float>(tex->height))),
-                static_cast<float>(tex->width), static_cast<float>(tex->height)};
-        drawRect(at, ink, 0, kFillNone, 1, tex->texture);
-        caretX = at.x + at.w + 2;
+    const float baseY = r.y + 0.5f * r.h;
+    const auto texture = [&](const std::string& s) {
+        return s.empty() ? nullptr : text.get(s, px, true, false, 0, engine::TextAlign::Left);
+    };
+    const auto widthOf = [&](const std::string& s) {
+        const TextTexture* tex = texture(s);
+        return tex ? static_cast<float>(tex->width) : 0.0f;
+    };
+    float x = std::round(r.x + pad);
+    const auto put = [&](const std::string& s, const Color& colour) {
+        const TextTexture* tex = texture(s);
+        if (!tex) return 0.0f;
+        const Rect at{x, std::round(baseY - 0.5f * static_cast<float>(tex->height)), static_cast<float>(tex->width),
+                      static_cast<float>(tex->height)};
+        drawRect(at, colour, 0, kFillNone, 1, tex->texture);
+        return at.w;
+    };
+    if (in.text.empty() && in.composition.empty() && !in.focused) {
+        put(in.placeholder, Color(ink.r, ink.g, ink.b, 0.45f));
+        return;
     }
+    const size_t caret = in.caret();
+    const std::string before = in.text.substr(0, caret), after = in.text.substr(caret);
+    const float toCaret = widthOf(before) + widthOf(in.composition);
+    x -= std::max(0.0f, toCaret - (r.w - 2 * pad));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.w), static_cast<GLsizei>(r.h));
+    x += put(before, ink);
+    if (!in.composition.empty()) {
+        const float w = put(in.composition, composing);
+        drawRect(Rect{x, baseY - 0.32f * r.h, w, std::max(2.0f, 0.03f * r.h)}, composing, 0, kFillNone, 1, 0);
+        x += w;
+    }
+    const float caretX = x + 1;
+    put(after, ink);
     const bool blinkOn = std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.6f;
-    if (in.focused && blinkOn) drawRect(Rect{caretX, r.y + 0.2f * r.h, std::max(2.0f, 0.04f * r.h), 0.6f * r.h}, ink, 0, kFillNone, 1, 0);
+    if (in.focused && blinkOn)
+        drawRect(Rect{caretX, r.y + 0.2f * r.h, std::max(2.0f, 0.04f * r.h), 0.6f * r.h}, ink, 0, kFillNone, 1, 0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 GLuint UiRenderer::pictureTexture(const std::shared_ptr<const engine::Picture>& p) {

@@ -34,12 +34,16 @@ public:
 
     bool init(std::string& error);
     void render(const engine::Scene& scene, int width, int height, TextCache& text);
+    // Over a finished frame: the view dimmed, with "PAUSED" across its middle.
+    void renderPaused(int width, int height, TextCache& text);
 
 private:
     struct PictureTexture {
         std::weak_ptr<const engine::Picture> source;
         GLuint texture = 0;
     };
+    void begin(int width, int height);
+    void end();
     void drawRect(const engine::Rect& r, const engine::Color& c, float radius, int fillMode, float fill, GLuint texture);
     void drawImage(const engine::UIImage& image, const engine::Rect& r, float scale);
     void drawText(const engine::UIText& t, const engine::Rect& r, float scale, TextCache& text);
@@ -50,6 +54,7 @@ private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
+    bool fade_ = false;  // the element being drawn belongs to a button that cannot be pressed
     std::unordered_map<const engine::Picture*, PictureTexture> pictures_;
 };
 

@@ -1,32 +1,228 @@
 #include "scenes/Figures.h"
 
+#include "engine/Joints.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
 #include "scenes/SceneKit.h"
+
+#include <array>
 
 namespace scenes {
 namespace {
 
+using engine::HumanBone;
 using engine::PrimitiveMesh;
+using B = HumanBone;
 
-void addLeg(engine::GameObject& body, float x, const FigureLook& look) {
-    addVisual(body, "Leg", PrimitiveMesh::Capsule, plain(look.skin), Vec3(x, 0.5f, 0), Vec3(0.19f, 0.4f, 0.19f),
-              Vec3(0), false);
-    addVisual(body, "Sock", PrimitiveMesh::Cylinder, plain(look.socks), Vec3(x, 0.27f, 0), Vec3(0.205f, 0.15f, 0.205f),
-              Vec3(0), false);
-    addVisual(body, "Boot", PrimitiveMesh::Cube, plain(look.boots), Vec3(x, 0.05f, 0.04f), Vec3(0.17f, 0.1f, 0.3f),
-              Vec3(0), false);
+// The skeleton at rest: each bone's offset from its parent bone (the hips from the root).
+struct BonePlace {
+    HumanBone bone;
+    Vec3 offset;
+};
+constexpr std::array<BonePlace, engine::kHumanBoneCount> kSkeleton{{
+    {B::Hips, {0, 0.98f, 0}},
+    {B::Spine, {0, 0.12f, 0}},
+    {B::Chest, {0, 0.2f, 0}},
+    {B::Neck, {0, 0.22f, 0}},
+    {B::Head, {0, 0.1f, 0}},
+    {B::LeftUpperArm, {-0.3f, 0.2f, 0}},
+    {B::LeftLowerArm, {0, -0.27f, 0}},
+    {B::LeftHand, {0, -0.25f, 0}},
+    {B::RightUpperArm, {0.3f, 0.2f, 0}},
+    {B::RightLowerArm, {0, -0.27f, 0}},
+    {B::RightHand, {0, -0.25f, 0}},
+    {B::LeftUpperLeg, {-0.11f, -0.06f, 0}},
+    {B::LeftLowerLeg, {0, -0.42f, 0}},
+    {B::LeftFoot, {0, -0.41f, 0}},
+    {B::LeftToes, {0, -0.05f, 0.14f}},
+    {B::RightUpperLeg, {0.11f, -0.06f, 0}},
+    {B::RightLowerLeg, {0, -0.42f, 0}},
+    {B::RightFoot, {0, -0.41f, 0}},
+    {B::RightToes, {0, -0.05f, 0.14f}},
+}};
+
+constexpr bool inBoneOrder() {
+    for (size_t i = 0; i < kSkeleton.size(); ++i)
+        if (engine::boneIndex(kSkeleton[i].bone) != i) return false;
+    return true;
+}
+static_assert(inBoneOrder(), "the rest skeleton is indexed by bone");
+
+// Which colour of the look a drawn piece takes.
+enum class Paint { Shirt, Shorts, Socks, Skin, Hair, Boots, Hand };
+
+// One drawn piece: a primitive at a pose relative to its bone.
+struct PieceSpec {
+    HumanBone bone;
+    PrimitiveMesh primitive;
+    Paint paint;
+    Vec3 position;
+    Vec3 scale;
+};
+
+// Left side pieces are mirrored for the right side.
+constexpr PieceSpec kPieces[] = {
+    {B::Hips, PrimitiveMesh::Cube, Paint::Shorts, {0, -0.03f, 0}, {0.46f, 0.24f, 0.28f}},
+    {B::Spine, PrimitiveMesh::Capsule, Paint::Shirt, {0, 0.04f, 0}, {0.44f, 0.16f, 0.27f}},
+    {B::Chest, PrimitiveMesh::Capsule, Paint::Shirt, {0, 0.04f, 0}, {0.48f, 0.3f, 0.3f}},
+    {B::Neck, PrimitiveMesh::Cylinder, Paint::Skin, {0, 0.04f, 0}, {0.12f, 0.07f, 0.12f}},
+    {B::Head, PrimitiveMesh::Sphere, Paint::Skin, {0, 0.18f, 0}, {0.32f, 0.32f, 0.32f}},
+    {B::Head, PrimitiveMesh::Sphere, Paint::Hair, {0, 0.26f, -0.03f}, {0.34f, 0.2f, 0.34f}},
+    {B::LeftUpperArm, PrimitiveMesh::Capsule, Paint::Shirt, {0, -0.05f, 0}, {0.15f, 0.12f, 0.15f}},
+    {B::LeftUpperArm, PrimitiveMesh::Capsule, Paint::Skin, {0, -0.16f, 0}, {0.12f, 0.14f, 0.12f}},
+    {B::LeftLowerArm, PrimitiveMesh::Capsule, Paint::Skin, {0, -0.12f, 0}, {0.11f, 0.15f, 0.11f}},
+    {B::LeftHand, PrimitiveMesh::Sphere, Paint::Hand, {0, -0.03f, 0}, {0.12f, 0.12f, 0.12f}},
+    {B::LeftUpperLeg, PrimitiveMesh::Cylinder, Paint::Shorts, {0, -0.06f, 0}, {0.22f, 0.1f, 0.22f}},
+    {B::LeftUpperLeg, PrimitiveMesh::Capsule, Paint::Skin, {0, -0.22f, 0}, {0.19f, 0.24f, 0.19f}},
+    {B::LeftLowerLeg, PrimitiveMesh::Capsule, Paint::Skin, {0, -0.12f, 0}, {0.17f, 0.16f, 0.17f}},
+    {B::LeftLowerLeg, PrimitiveMesh::Cylinder, Paint::Socks, {0, -0.23f, 0}, {0.205f, 0.15f, 0.205f}},
+    {B::LeftFoot, PrimitiveMesh::Cube, Paint::Boots, {0, -0.04f, 0.04f}, {0.17f, 0.1f, 0.3f}},
+};
+
+bool leftSide(HumanBone b) { return engine::mirrorBone(b) != b && engine::humanBoneName(b).substr(0, 4) == "Left"; }
+
+Color paint(const FigureLook& look, Paint p) {
+    switch (p) {
+        case Paint::Shirt: return look.shirt;
+        case Paint::Shorts: return look.shorts;
+        case Paint::Socks: return look.socks;
+        case Paint::Skin: return look.skin;
+        case Paint::Hair: return look.hair;
+        case Paint::Boots: return look.boots;
+        case Paint::Hand: return look.gloves ? look.glove : look.skin;
+    }
+    return look.shirt;
 }
 
-void addArm(engine::GameObject& body, float side, const FigureLook& look) {
-    const float x = side * 0.32f;
-    const Vec3 tilt(0, 0, side * look.armSpread);
-    addVisual(body, "Sleeve", PrimitiveMesh::Capsule, plain(look.shirt), Vec3(x, 1.45f, 0), Vec3(0.15f, 0.12f, 0.15f),
-              tilt, false);
-    addVisual(body, "Arm", PrimitiveMesh::Capsule, plain(look.skin), Vec3(x + side * 0.03f, 1.22f, 0),
-              Vec3(0.12f, 0.26f, 0.12f), tilt, false);
-    const Color hand = look.gloves ? look.glove : look.skin;
-    const float handSize = look.gloves ? 0.17f : 0.12f;
-    addVisual(body, look.gloves ? "Glove" : "Hand", PrimitiveMesh::Sphere, plain(hand),
-              Vec3(x + side * 0.07f, 0.96f, 0), Vec3(handSize), Vec3(0), false);
+engine::Mat4 pieceMatrix(const Vec3& position, Vec3 scale, bool glove) {
+    if (glove) scale *= 1.4f;
+    engine::Mat4 m = glm::translate(engine::Mat4(1), position);
+    return glm::scale(m, scale);
+}
+
+void addPieces(engine::FigureRenderer& renderer, const FigureLook& look) {
+    for (const PieceSpec& p : kPieces) {
+        const bool glove = p.paint == Paint::Hand && look.gloves;
+        const auto add = [&](HumanBone bone, const Vec3& at) {
+            renderer.pieces.push_back({static_cast<int>(engine::boneIndex(bone)), p.primitive,
+                                       pieceMatrix(at, p.scale, glove), paint(look, p.paint)});
+        };
+        add(p.bone, p.position);
+        if (leftSide(p.bone)) add(engine::mirrorBone(p.bone), Vec3(-p.position.x, p.position.y, p.position.z));
+    }
+}
+
+// ---- Limb bodies and joints ----
+
+enum class Shape { Capsule, Sphere, Box };
+enum class JointKind { None, Cone, Hinge };
+
+// A limb's body: its share of the figure's mass, its collider in the bone's space (a capsule
+// along local `axis`, 0 = x, 1 = y) and the joint at the bone's origin that holds it to the
+// nearest limb above it. Cone twist axes run along the limb; hinges turn about the bone's x
+// (a knee bends at positive angles, an elbow at negative ones, as the clips bend them).
+// Sized so that no two limbs that are not joined overlap in the rest pose: the trunk is a
+// stack of three, the arms hang clear of it and the legs clear of each other. The mass shares
+// stay within 4:1 of each other, so the joint solver can hold a heavy trunk on light shins.
+struct LimbSpec {
+    HumanBone bone;
+    float massShare;
+    Shape shape;
+    float radius;
+    float height;  // capsule: with the caps; box: the size is (radius * 2, height, depth)
+    Vec3 center;
+    int axis = 1;
+    float depth = 0;
+    JointKind joint = JointKind::None;
+    Vec3 twistAxis{0, -1, 0};
+    float swing = 0, twist = 0;  // cone: half-angles; hinge: low and high limits
+};
+
+constexpr LimbSpec kLimbs[] = {
+    {B::Hips, 0.14f, Shape::Capsule, 0.12f, 0.4f, {0, -0.02f, 0}, 0},
+    {B::Spine, 0.11f, Shape::Capsule, 0.13f, 0.3f, {0, 0.08f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
+    {B::Chest, 0.14f, Shape::Capsule, 0.14f, 0.44f, {0, 0.1f, 0}, 0, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
+    {B::Head, 0.07f, Shape::Sphere, 0.16f, 0, {0, 0.18f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 40, 40},
+    {B::LeftUpperArm, 0.045f, Shape::Capsule, 0.07f, 0.32f, {0, -0.13f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 80, 20},
+    {B::LeftLowerArm, 0.035f, Shape::Capsule, 0.06f, 0.4f, {0, -0.17f, 0}, 1, 0, JointKind::Hinge, {}, -140, 0},
+    {B::LeftUpperLeg, 0.09f, Shape::Capsule, 0.09f, 0.5f, {0, -0.21f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 50, 10},
+    {B::LeftLowerLeg, 0.065f, Shape::Capsule, 0.08f, 0.44f, {0, -0.2f, 0}, 1, 0, JointKind::Hinge, {}, 0, 145},
+    // The foot reaches up over the ankle, so a sole landing at speed never sinks past its middle.
+    {B::LeftFoot, 0.035f, Shape::Box, 0.085f, 0.16f, {0, -0.01f, 0.04f}, 1, 0.3f, JointKind::Hinge, {}, -45, 30},
+};
+
+using Bones = std::array<engine::Transform*, engine::kHumanBoneCount>;
+
+engine::Transform* bone(const Bones& bones, HumanBone b) { return bones[engine::boneIndex(b)]; }
+
+void addCollider(engine::GameObject& o, const LimbSpec& limb) {
+    switch (limb.shape) {
+        case Shape::Capsule: o.addComponent<engine::CapsuleCollider>()->set(limb.radius, limb.height, limb.axis, limb.center); break;
+        case Shape::Sphere: {
+            auto* s = o.addComponent<engine::SphereCollider>();
+            s->setRadius(limb.radius);
+            s->setCenter(limb.center);
+            break;
+        }
+        case Shape::Box: addBox(o, Vec3(2 * limb.radius, limb.height, limb.depth), limb.center); break;
+    }
+}
+
+// The body of the nearest bone above `b` that has one.
+engine::Rigidbody* bodyAbove(const Bones& bones, HumanBone b) {
+    for (auto up = engine::humanBoneParent(b); up; up = engine::humanBoneParent(*up))
+        if (auto* body = bone(bones, *up)->gameObject().getComponent<engine::Rigidbody>()) return body;
+    return nullptr;
+}
+
+void addJoint(engine::GameObject& o, const LimbSpec& limb, engine::Rigidbody* above) {
+    if (limb.joint == JointKind::Cone) {
+        auto* j = o.addComponent<engine::ConeTwistJoint>();
+        j->connectedBody = above;
+        j->axis = limb.twistAxis;
+        j->swingSpan1 = j->swingSpan2 = limb.swing;
+        j->twistSpan = limb.twist;
+    } else if (limb.joint == JointKind::Hinge) {
+        auto* j = o.addComponent<engine::HingeJoint>();
+        j->connectedBody = above;
+        j->axis = Vec3(1, 0, 0);
+        j->lowLimit = limb.swing;
+        j->highLimit = limb.twist;
+    }
+}
+
+void addLimb(const Bones& bones, const LimbSpec& limb, float figureMass) {
+    engine::GameObject& o = bone(bones, limb.bone)->gameObject();
+    auto* body = o.addComponent<engine::Rigidbody>();
+    body->setMass(limb.massShare * figureMass);
+    body->setKinematic(true);
+    body->drag = 0.3f;
+    body->angularDrag = 4;
+    body->setContinuousCollision(false);
+    addCollider(o, limb);
+    addJoint(o, limb, bodyAbove(bones, limb.bone));
+}
+
+// Parents before children (the table's order), so every joint finds the body above it.
+void addLimbBodies(const Bones& bones, float mass) {
+    for (const LimbSpec& limb : kLimbs) {
+        addLimb(bones, limb, mass);
+        if (leftSide(limb.bone)) {
+            LimbSpec right = limb;
+            right.bone = engine::mirrorBone(limb.bone);
+            right.center.x = -limb.center.x;
+            addLimb(bones, right, mass);
+        }
+    }
+}
+
+// Every bone below the hips back at its rest offset from its parent.
+void restoreBoneLengths(engine::GameObject& root) {
+    for (engine::Transform* t : root.transform().children()) {
+        const auto b = engine::humanBoneFromName(t->gameObject().name);
+        if (b && *b != HumanBone::Hips) t->setLocalPosition(kSkeleton[engine::boneIndex(*b)].offset);
+        restoreBoneLengths(t->gameObject());
+    }
 }
 
 }  // namespace
@@ -49,29 +245,59 @@ FigureLook opponent1Kicker() {
 
 FigureLook goalkeeper() {
     return {.shirt = Color::hex(0x9be22b), .shorts = Color::hex(0x1c1f26), .socks = Color::hex(0x9be22b),
-            .hair = Color::hex(0x7a4a22), .gloves = true, .glove = Color::hex(0xff8a1f), .armSpread = 28};
+            .hair = Color::hex(0x7a4a22), .gloves = true, .glove = Color::hex(0xff8a1f)};
+}
+
+FigureLook walker() {
+    return {.shirt = Color::hex(0xff7a1a), .shorts = Color::hex(0x3c4350), .socks = Color::hex(0xe9ecf1),
+            .skin = Color::hex(0xd9a47c), .hair = Color::hex(0x2a1d14)};
 }
 
 }  // namespace looks
 
-engine::GameObject& buildFigure(engine::GameObject& root, const FigureLook& look) {
+engine::GameObject& buildFigure(engine::GameObject& root, const FigureLook& look, const FigureOptions& options) {
+    Bones bones{};
+    for (const BonePlace& place : kSkeleton) {
+        const auto parent = engine::humanBoneParent(place.bone);
+        engine::GameObject& parentObject = parent ? bones[engine::boneIndex(*parent)]->gameObject() : root;
+        engine::GameObject& bone = makeChild(parentObject, std::string(engine::humanBoneName(place.bone)), place.offset);
+        bone.layer = root.layer;
+        bones[engine::boneIndex(place.bone)] = &bone.transform();
+    }
+    if (options.limbBodies) addLimbBodies(bones, options.mass);
+
     engine::GameObject& body = makeChild(root, "Body");
     body.layer = root.layer;
-    addLeg(body, -0.12f, look);
-    addLeg(body, 0.12f, look);
-    addVisual(body, "Shorts", PrimitiveMesh::Cube, plain(look.shorts), Vec3(0, 0.95f, 0), Vec3(0.46f, 0.24f, 0.28f),
-              Vec3(0), false);
-    addVisual(body, "Torso", PrimitiveMesh::Capsule, plain(look.shirt), Vec3(0, 1.32f, 0), Vec3(0.48f, 0.33f, 0.3f),
-              Vec3(0), false);
-    // An unseen disc at the feet that casts the figure's one blob shadow.
-    addVisual(body, "ShadowCaster", PrimitiveMesh::Cylinder, plain(Color(0, 0, 0, 0)), Vec3(0, 0.01f, 0.05f),
-              Vec3(0.75f, 0.005f, 0.75f), Vec3(0), true);
-    addArm(body, -1, look);
-    addArm(body, 1, look);
-    addVisual(body, "Head", PrimitiveMesh::Sphere, plain(look.skin), Vec3(0, 1.8f, 0), Vec3(0.32f), Vec3(0), false);
-    addVisual(body, "Hair", PrimitiveMesh::Sphere, plain(look.hair), Vec3(0, 1.88f, -0.03f), Vec3(0.34f, 0.2f, 0.34f),
-              Vec3(0), false);
+    auto* renderer = body.addComponent<engine::FigureRenderer>();
+    renderer->shirt = look.shirt;
+    renderer->shorts = look.shorts;
+    renderer->skin = look.skin;
+    renderer->hair = look.hair;
+    renderer->gloves = look.glove;
+    renderer->hasGloves = look.gloves;
+    for (engine::Transform* t : bones) renderer->bones.emplace_back(t);
+    addPieces(*renderer, look);
     return body;
+}
+
+engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef controller) {
+    auto* animator = root.addComponent<engine::Animator>();
+    animator->setController(std::move(controller));
+    return *animator;
+}
+
+void setFigureKinematic(engine::GameObject& root, bool kinematic) {
+    if (kinematic) restoreBoneLengths(root);
+    for (engine::Rigidbody* body : root.getComponentsInChildren<engine::Rigidbody>(true)) body->setKinematic(kinematic);
+}
+
+void restFigurePose(const engine::Animator& animator) {
+    const engine::Skeleton& skeleton = animator.skeleton();
+    for (size_t i = 0; i < engine::kHumanBoneCount; ++i)
+        if (engine::Transform* t = skeleton.bone(static_cast<HumanBone>(i))) {
+            t->setLocalPosition(skeleton.restPosition(static_cast<HumanBone>(i)));
+            t->setLocalRotation(skeleton.restRotation(static_cast<HumanBone>(i)));
+        }
 }
 
 }  // namespace scenes

@@ -46,6 +46,9 @@ inline constexpr engine::Vec3 kBallOffset{0.6f, 0.25f, 1.0f};
 inline constexpr float kBallRadius = 0.25f;
 inline constexpr float kBallSpeed = 8;
 
+// Where a kicker's name label stands, from the kicker's feet.
+inline constexpr engine::Vec3 kNameLabelOffset{0, 0.2f, -1.1f};
+
 inline constexpr float kKeeperZ = kGoalLineZ - 0.9f;
 
 // The opponents shoot from the player's distance of each round, beside the player, each ball

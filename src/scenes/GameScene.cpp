@@ -1,13 +1,16 @@
 #include "scenes/GameScene.h"
 
+#include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
 #include "match/MatchSetup.h"
 #include "match/ScoreManager.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
+#include "scenes/controllers/Controllers.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Goal.h"
 #include "scenes/Hud.h"
@@ -15,11 +18,15 @@
 #include "scenes/LevelEnvironments.h"
 #include "scenes/OpponentShots.h"
 #include "scenes/Pitch.h"
+#include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
+#include <future>
+#include <memory>
 #include <string>
 
 namespace scenes {
@@ -27,12 +34,27 @@ namespace {
 
 using namespace layout;
 
-// Synthesised once per run and shared by every load of the scene.
-const MatchSounds& clips() {
-    static const MatchSounds synthesised{sounds::countdownTick(), sounds::goWhistle(), sounds::music(),
-                                         sounds::goalCheer(),     sounds::hit(),       sounds::winFanfare(),
-                                         sounds::lossSting()};
-    return synthesised;
+struct SceneSounds {
+    MatchSounds cues{sounds::countdownTick(), sounds::goWhistle(), sounds::music(), sounds::goalCheer(),
+                     sounds::hit(),           sounds::winFanfare(), sounds::lossSting()};
+    sounds::Clip kick = sounds::kick();
+};
+
+// Synthesised once per run and shared by every load of the scene. The synthesis is a pure
+// function of fixed inputs, so where and when it runs never changes a sample.
+std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
+    static std::shared_future<std::shared_ptr<const SceneSounds>> making;
+    return making;
+}
+
+void startSounds(std::launch how) {
+    std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
+    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(); }).share();
+}
+
+const SceneSounds& sceneSounds() {
+    startSounds(std::launch::deferred);
+    return *soundsInMaking().get();
 }
 
 void setUpRenderSettings(engine::Scene& scene) {
@@ -55,8 +77,11 @@ engine::Ref<engine::Camera> addCamera(engine::Scene& scene) {
     return camera;
 }
 
+// Each name stands on the grass just behind its kicker, so it shows under the kicker's feet:
+// above the head it would cover the goal mouth the player aims at once the rounds bring the
+// kickers closer (anything on the pitch nearer than the goal shows below the goal mouth).
 engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& name, const Color& colour) {
-    engine::GameObject& label = makeChild(kicker, "Txt_Names", Vec3(0, 2.2f, 0));
+    engine::GameObject& label = makeChild(kicker, "Txt_Names", kNameLabelOffset);
     auto* text = label.addComponent<engine::TextMesh>();
     text->setText(name);
     text->color = colour;
@@ -70,15 +95,20 @@ struct OpponentLook {
     Color label, ball;
 };
 
-const sounds::Clip& kickSound() {
-    static const sounds::Clip kick = sounds::kick();
-    return kick;
-}
-
 engine::GameObject& addKicker(engine::Scene& scene, const std::string& name, float x, const FigureLook& look) {
     engine::GameObject& kicker = makeObject(scene, name, nullptr, Vec3(x, 0, kKickerZ[0]));
     buildFigure(kicker, look);
+    animateFigure(kicker, controllers::kicker());
     return kicker;
+}
+
+// An opponent's object stands on its ball spot; its figure stands behind and left of it.
+engine::GameObject& addOpponent(engine::Scene& scene, int n, const OpponentLook& look, MatchSetup& match) {
+    engine::GameObject& opponent = makeObject(scene, "AIPlayer" + std::to_string(n), nullptr, Vec3(look.ballX, 0, kKickerZ[0]));
+    engine::GameObject& figure = makeChild(opponent, "Figure", kOpponentFigureOffset);
+    buildFigure(figure, look.figure);
+    match.opponentAnimators[static_cast<size_t>(n)] = &animateFigure(figure, controllers::kicker());
+    return opponent;
 }
 
 void addKickers(engine::Scene& scene, MatchSetup& match) {
@@ -95,13 +125,12 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     for (int n = 0; n < 2; ++n) {
         const OpponentLook& look = opponents[n];
         const std::string number = std::to_string(n);
-        engine::GameObject& opponent = addKicker(scene, "AIPlayer" + number, look.ballX, look.figure);
-        if (engine::Transform* body = opponent.transform().find("Body")) body->setLocalPosition(kOpponentFigureOffset);
+        engine::GameObject& opponent = addOpponent(scene, n, look, match);
         match.opponents[static_cast<size_t>(n)] = &opponent;
         engine::TextMesh& label = addNameLabel(opponent, "AI" + number, look.label);
         label.transform().setLocalPosition(label.transform().localPosition() + kOpponentFigureOffset);
         match.nameLabels.emplace_back(&label);
-        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, kickSound(), look.ball);
+        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, sceneSounds().kick, look.ball);
     }
 }
 
@@ -129,8 +158,11 @@ void wireButtons(const HudParts& hud, const Match& match) {
     hud.playRestart->onClick = [game = engine::Ref<GameManager>(&match.game)] {
         if (game) game->Restart();
     };
-    hud.resultRestart->onClick = [score = engine::Ref<ScoreManager>(&match.score)] {
-        if (score) score->ResetLevel();
+    // After the result comes the progression screen with the match's reward, at normal speed
+    // even when the match ended during a slow-motion shot.
+    hud.resultRestart->onClick = [] {
+        engine::Time::setTimeScale(1);
+        engine::SceneManager::loadScene(kProgressSceneName);
     };
 }
 
@@ -144,13 +176,16 @@ void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
-    match.ball = playerBallTemplate(kickSound());
+    const SceneSounds& made = sceneSounds();
+    match.ball = playerBallTemplate(made.kick);
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
-    match.sounds = clips();
+    match.sounds = made.cues;
 }
 
 }  // namespace
+
+void prepareGameSounds() { startSounds(std::launch::async); }
 
 void buildGameScene(engine::Scene& scene) {
     scene.build([&] {
@@ -170,6 +205,7 @@ void buildGameScene(engine::Scene& scene) {
         const HudParts hud = buildHud(scene, match.pictures);
         match.hud = hud;
         showOnlyCountdown(hud);
+        hud.hint->addComponent<ShotHint>()->pathCreator = match.pathCreator;
 
         wireButtons(hud, wireMatch(scene, match));
     });

@@ -10,4 +10,8 @@ namespace scenes {
 
 void buildGameScene(engine::Scene& scene);
 
+// Starts synthesising the scene's sounds on a worker thread, so the first build of the scene
+// waits for them only if they are not done by then. Without it the first build makes them.
+void prepareGameSounds();
+
 }  // namespace scenes

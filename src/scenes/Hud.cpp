@@ -2,93 +2,16 @@
 
 #include "scenes/Pictures.h"
 #include "scenes/SceneKit.h"
+#include "scenes/UiKit.h"
 
 #include <string>
 
 namespace scenes {
 namespace {
 
-using engine::Vec2;
+using namespace ui;
 
 const Color kTeamColours[3] = {Color::hex(0x2a6fe0), Color::hex(0xe23b3b), Color::hex(0xf7c520)};
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
-
-engine::GameObject& uiObject(engine::GameObject& parent, const std::string& name) {
-    engine::GameObject& o = makeChild(parent, name);
-    o.layer = engine::Layers::UI;
-    return o;
-}
-
-template <class E>
-E& place(E& e, const Vec2& anchor, const Vec2& position, const Vec2& size, const Vec2& pivot = {0.5f, 0.5f}) {
-    e.anchorMin = e.anchorMax = anchor;
-    e.anchoredPosition = position;
-    e.size = size;
-    e.pivot = pivot;
-    return e;
-}
-
-template <class E>
-E& stretch(E& e) {
-    e.anchorMin = Vec2(0, 0);
-    e.anchorMax = Vec2(1, 1);
-    e.size = Vec2(0, 0);
-    e.anchoredPosition = Vec2(0, 0);
-    return e;
-}
-
-engine::GameObject& panel(engine::GameObject& canvas, const std::string& name) {
-    engine::GameObject& p = uiObject(canvas, name);
-    stretch(*p.addComponent<engine::UIElement>());
-    return p;
-}
-
-engine::UIImage& image(engine::GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& position,
-                       const Vec2& size, const Color& colour, float radius = 0) {
-    auto& img = place(*uiObject(parent, name).addComponent<engine::UIImage>(), anchor, position, size);
-    img.color = colour;
-    img.cornerRadius = radius;
-    return img;
-}
-
-engine::UIText& text(engine::GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& position,
-                     const Vec2& size, const std::string& content, float fontSize, const Color& colour = Color::white(),
-                     engine::TextAlign align = engine::TextAlign::Center) {
-    auto& t = place(*uiObject(parent, name).addComponent<engine::UIText>(), anchor, position, size);
-    t.setText(content);
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.align = align;
-    t.outline = true;
-    return t;
-}
-
-engine::Button& button(engine::GameObject& parent, const std::string& name, const Vec2& anchor, const Vec2& position,
-                       const Vec2& size, const Color& colour, const std::string& label, float fontSize) {
-    engine::GameObject& o = uiObject(parent, name);
-    auto& b = place(*o.addComponent<engine::Button>(), anchor, position, size);
-    auto& bg = stretch(*uiObject(o, "Bg").addComponent<engine::UIImage>());
-    bg.color = colour;
-    bg.cornerRadius = size.y * 0.5f;
-    auto& t = stretch(*uiObject(o, "Label").addComponent<engine::UIText>());
-    t.setText(label);
-    t.fontSize = fontSize;
-    t.outline = true;
-    return b;
-}
-
-// A track with a filled bar on top of it.
-engine::UIImage& bar(engine::GameObject& parent, const std::string& name, const Vec2& position, const Vec2& size,
-                     const Color& colour) {
-    image(parent, name + "Track", kTopLeft, position, size, Color(0.05f, 0.08f, 0.16f, 0.55f), size.y * 0.5f)
-        .pivot = Vec2(0, 0.5f);
-    engine::UIImage& fill = image(parent, name, kTopLeft, position, size, colour, size.y * 0.5f);
-    fill.pivot = Vec2(0, 0.5f);
-    fill.filled = true;
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.setFillAmount(0);
-    return fill;
-}
 
 void buildCountdown(engine::GameObject& canvas, HudParts& hud) {
     engine::GameObject& p = panel(canvas, "CountdownPanel");
@@ -129,8 +52,9 @@ void buildPlay(engine::GameObject& canvas, HudParts& hud) {
         .pivot = Vec2(0, 0.5f);
     hud.feverBar = &bar(p, "Fever_bar", Vec2(350, -380), Vec2(650, 34), Color::hex(0xff7a1a));
 
-    text(p, "Hint", kBottom, Vec2(0, 150), Vec2(1000, 80), "Swipe from the ball to shoot!", 46,
-         Color(1, 1, 1, 0.85f));
+    hud.hint = &text(p, "Hint", kBottom, Vec2(0, 150), Vec2(1000, 80), "Swipe from the ball to shoot!", 46,
+                     Color(1, 1, 1, 0.85f))
+                    .gameObject();
 
     // A clock for timed modes; the match does not start it.
     engine::GameObject& clock = uiObject(p, "Clock");
@@ -184,7 +108,7 @@ void buildResult(engine::GameObject& canvas, const ResultPictures& pictures, Hud
         hud.resultScores.emplace_back(&score);
     }
     hud.resultRestart = &button(p, "NextMatchButton", kCentre, Vec2(0, -520), Vec2(620, 160), Color::hex(0x2fbf4f),
-                                "PLAY AGAIN", 72);
+                                "CONTINUE", 72);
     hud.resultPanel = &p;
 }
 
@@ -203,9 +127,7 @@ ResultPictures makeResultPictures() {
 }
 
 HudParts buildHud(engine::Scene& scene, const ResultPictures& pictures) {
-    engine::GameObject& canvas = makeObject(scene, "Canvas", nullptr);
-    canvas.layer = engine::Layers::UI;
-    canvas.addComponent<engine::Canvas>();
+    engine::GameObject& canvas = ui::canvas(scene);
     HudParts hud;
     buildCountdown(canvas, hud);
     buildPlay(canvas, hud);

@@ -4,7 +4,8 @@
 // - play: the level, the three competitors' names with their round bars, the fever bar, the
 //   round text "0/5", a restart control and a swipe hint;
 // - result: the win and loss banners (both hidden until the end), the results table (row
-//   backgrounds, place badges, names), the final level and the next-match button.
+//   backgrounds, place badges, names), the final level and the CONTINUE button to the
+//   progression screen.
 // The builder returns every element the match classes need; the buttons' actions are wired
 // by the scene once the match objects exist.
 #pragma once
@@ -22,6 +23,7 @@ namespace scenes {
 // The match's elements, and the buttons whose actions the scene wires.
 struct HudParts : MatchHud {
     engine::Ref<engine::Button> playRestart, resultRestart;
+    engine::Ref<engine::GameObject> hint;  // "Swipe from the ball to shoot!"
 };
 
 ResultPictures makeResultPictures();

@@ -2,6 +2,7 @@
 
 #include "goal/GoalKeeper.h"
 #include "scenes/Figures.h"
+#include "scenes/controllers/Controllers.h"
 
 namespace scenes {
 
@@ -9,6 +10,7 @@ engine::Template goalkeeperTemplate() {
     return {"GoalKeeper", [](engine::GameObject& root) {
                 root.layer = engine::Layers::IgnoreRaycast;
                 buildFigure(root, looks::goalkeeper());
+                animateFigure(root, controllers::keeper());
                 root.addComponent<GoalKeeper>();
             }};
 }

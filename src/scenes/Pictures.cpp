@@ -70,4 +70,41 @@ Picture badge(const std::string& name, int size, const engine::Color& fill) {
     return p;
 }
 
+Picture mapThumbnail(const std::string& name, int width, int height, const MapColours& colours) {
+    auto p = blank(name, width, height);
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    const float radius = height * 0.12f, rim = std::max(3.0f, height * 0.035f);
+    const float horizon = height * 0.38f, pitchTop = height * 0.52f;
+    const float goalL = width * 0.36f, goalR = width * 0.64f, goalTop = height * 0.40f, post = std::max(2.0f, width * 0.012f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float d = roundedBoxDistance(x + 0.5f - halfW, y + 0.5f - halfH, halfW, halfH, radius);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (coverage <= 0) continue;
+            const float fy = static_cast<float>(y), fx = static_cast<float>(x);
+            engine::Color c;
+            if (fy < horizon) {
+                c = mix(colours.skyTop, colours.skyHorizon, fy / horizon);
+            } else if (fy < pitchTop) {
+                // Rows of seats under a roof line.
+                const bool roof = fy < horizon + height * 0.025f;
+                const bool row = static_cast<int>((fy - horizon) / (height * 0.03f)) % 2 == 0;
+                c = roof ? mix(colours.stands, engine::Color::white(), 0.5f) : mix(colours.stands, engine::Color::black(), row ? 0.0f : 0.2f);
+            } else {
+                // Stripes that widen towards the viewer.
+                const float depth = (fy - pitchTop) / (height - pitchTop);
+                const bool stripe = static_cast<int>(std::sqrt(depth) * 7.0f) % 2 == 0;
+                c = stripe ? colours.grass : colours.grassStripe;
+            }
+            const bool inGoalSpan = fx >= goalL && fx <= goalR;
+            const bool postHere = (std::abs(fx - goalL) < post || std::abs(fx - goalR) < post) && fy >= goalTop && fy <= pitchTop + post;
+            const bool barHere = inGoalSpan && std::abs(fy - goalTop) < post;
+            if (inGoalSpan && fy > goalTop && fy < pitchTop) c = mix(c, engine::Color::white(), 0.35f);  // the net
+            if (postHere || barHere) c = engine::Color::white();
+            if (d > -rim) c = engine::Color::white();
+            put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
 }  // namespace scenes::pictures

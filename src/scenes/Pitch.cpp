@@ -4,6 +4,7 @@
 #include "scenes/SceneKit.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace scenes {
@@ -41,18 +42,31 @@ void addAreaLines(engine::GameObject& markings, float halfWidth, float depth) {
     addLine(markings, -halfWidth, front, halfWidth, front);
 }
 
-// The arc at the edge of the penalty area, in short straight pieces.
+// The arc at the edge of the penalty area: one flat chalk ribbon, in pieces short enough that
+// it looks round from every round's spot.
 void addArc(engine::GameObject& markings) {
+    constexpr int kPieces = 64;
+    constexpr float kTop = 0.02f;  // level with the top of the straight lines
     const float spotZ = kGoalLineZ - kSpotDistance;
     const float edge = kBoxDepth - kSpotDistance;  // how far the box edge lies beyond the spot
     const float limit = std::acos(edge / kArcRadius);
-    constexpr int pieces = 12;
-    for (int i = 0; i < pieces; ++i) {
-        const float a0 = -limit + 2 * limit * static_cast<float>(i) / pieces;
-        const float a1 = -limit + 2 * limit * static_cast<float>(i + 1) / pieces;
-        addLine(markings, kArcRadius * std::sin(a0), spotZ - kArcRadius * std::cos(a0), kArcRadius * std::sin(a1),
-                spotZ - kArcRadius * std::cos(a1));
+    auto ribbon = std::make_shared<engine::MeshData>();
+    for (int i = 0; i <= kPieces; ++i) {
+        const float t = static_cast<float>(i) / kPieces;
+        const float a = -limit + 2 * limit * t;
+        const Vec3 out(std::sin(a), 0, -std::cos(a));
+        for (const float r : {kArcRadius - 0.5f * kLineWidth, kArcRadius + 0.5f * kLineWidth}) {
+            ribbon->positions.push_back(Vec3(0, kTop, spotZ) + out * r);
+            ribbon->normals.push_back(Vec3(0, 1, 0));
+            ribbon->uvs.push_back(engine::Vec2(t, r > kArcRadius ? 1.0f : 0.0f));
+        }
     }
+    for (uint32_t i = 0; i < kPieces; ++i) {
+        const uint32_t inner = 2 * i, outer = inner + 1, nextInner = inner + 2, nextOuter = inner + 3;
+        ribbon->indices.insert(ribbon->indices.end(), {inner, nextInner, outer, outer, nextInner, nextOuter});
+    }
+    engine::GameObject& arc = makeChild(markings, "Arc");
+    addMesh(arc, PrimitiveMesh::None, chalk(), false).mesh = std::move(ribbon);
 }
 
 void addMarkings(engine::GameObject& pitch) {

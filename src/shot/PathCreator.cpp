@@ -36,12 +36,23 @@ void PathCreator::update() {
     const GameManager* gm = GameManager::_instance.get();
     if (!gm || !gm->isGameStart) return;
 
-    if (engine::Input::getButtonDown("Fire1")) BeginStroke();
+    if (engine::Input::getButtonDown("Fire1")) {
+        waitForPress_ = false;
+        BeginStroke();
+    }
+    if (waitForPress_) return;
     if (engine::Input::getButton("Fire1")) {
         SampleStroke();
         return;
     }
     if (!Points.empty() && !ismove) Release();
+}
+
+void PathCreator::onApplicationPause(bool paused) {
+    if (!paused || ismove) return;
+    waitForPress_ = true;
+    Points.clear();
+    ShowPoints();
 }
 
 void PathCreator::BeginStroke() {

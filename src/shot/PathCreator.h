@@ -12,6 +12,8 @@
 // One stroke gives at most one shot: `ismove` stays set until the match controller hands out
 // the next ball and calls ClearAll(). Nothing happens before the match has started, and no
 // point is kept while the scoreboard glides the camera or the ball to the next round's spot.
+// A pause (focus lost, the app sent away) drops the stroke being drawn: it is not what the
+// player meant to shoot, so nothing is kept or fired until the finger is pressed afresh.
 #pragma once
 
 #include "engine/Component.h"
@@ -37,6 +39,7 @@ public:
 
     void start() override;
     void update() override;
+    void onApplicationPause(bool paused) override;
 
     // Forgets the stroke and makes the line visible again for the next one.
     void ClearAll();
@@ -61,4 +64,5 @@ private:
     void ShowPoints();
 
     int32_t numberpoint = 10;
+    bool waitForPress_ = false;  // a pause dropped the stroke; the finger still down is ignored
 };

@@ -23,7 +23,7 @@ engine::Vec3 stepTowards(const engine::Vec3& from, const engine::Vec3& to, float
 }  // namespace
 
 void PathMover::onEnable() {
-    setAnimBool(_anim, "Kick", true);
+    if (_anim) _anim->setBool("Kick", true);
     const auto strokes = gameObject().scene().liveComponents<PathCreator>();
     waypoints = strokes.empty() ? std::vector<engine::Vec3>{} : strokes.front()->Points;
     startRoutine(KickOff());
@@ -31,7 +31,7 @@ void PathMover::onEnable() {
 
 engine::Routine PathMover::KickOff() {
     co_await engine::wait(kKickSeconds);
-    setAnimBool(_anim, "Kick", false);
+    if (_anim) _anim->setBool("Kick", false);
 }
 
 // A run that starts with the index already past the path (a second enable after a completed

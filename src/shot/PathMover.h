@@ -10,7 +10,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "shot/AnimBool.h"
+#include "engine/Animator.h"
+#include "engine/Object.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ class PathMover : public engine::Behaviour {
 public:
     std::vector<engine::Vec3> waypoints;
     float speed = 0;
-    AnimBool _anim;  // receives "Kick"
+    engine::Ref<engine::Animator> _anim;  // receives "Kick"
 
     void onEnable() override;
     void update() override;

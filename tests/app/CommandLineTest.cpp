@@ -6,19 +6,25 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    const ParseResult r = parseCommandLine({"--scene", "2", "--headless", "--autoplay", "--matches", "3", "--seed", "42",
+    // Every option but --headless, which rules out --screenshot.
+    const ParseResult r = parseCommandLine({"--scene", "2", "--autoplay", "--matches", "3", "--seed", "42",
                                             "--settings", "/tmp/s.json", "--frames=600", "--screenshot", "a.png",
-                                            "--trace", "--summary-json", "--font", "/f.ttf"});
+                                            "--trace", "--summary-json", "--font", "/f.ttf", "--samples", "2"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_EQ("2", o.scene);
-    EXPECT_TRUE(o.headless && o.autoplay && o.trace && o.summaryJson);
+    EXPECT_TRUE(o.autoplay && o.trace && o.summaryJson);
+    EXPECT_FALSE(o.headless);
+    const ParseResult headless = parseCommandLine({"--headless", "--frames", "5"});
+    ASSERT_TRUE(headless.options) << headless.error;
+    EXPECT_TRUE(headless.options->headless);
     EXPECT_EQ(3, o.matches);
     EXPECT_EQ(42u, *o.seed);
     EXPECT_EQ("/tmp/s.json", o.settingsPath);
     EXPECT_EQ(600, o.frames);
     EXPECT_EQ("a.png", o.screenshotPath);
     EXPECT_EQ("/f.ttf", o.fontPath);
+    EXPECT_EQ(2, o.samples);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -28,6 +34,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(1, r.options->matches);
     EXPECT_EQ(-1, r.options->frames);
     EXPECT_FALSE(r.options->seed);
+    EXPECT_FALSE(r.options->samples) << "left to the renderer";
 }
 
 TEST(CommandLine, RejectsBadInputWithOneMessage) {
@@ -43,6 +50,12 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         {{"--headless=yes"}, "--headless"},
         {{"--scene", ""}, "--scene"},
         {{"stray"}, "stray"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+        {{"--screenshot=x.png", "--headless"}, "--headless"},
+        {{"--samples", "3"}, "--samples"},
+        {{"--samples", "-1"}, "-1"},
+        {{"--samples=many"}, "many"},
+        {{"--headless", "--samples", "4"}, "--headless"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseCommandLine(c.args);

@@ -101,16 +101,17 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     EXPECT_NE(a, play(12)) << "a different seed should play differently";
 }
 
-// Whole three-way matches as today's game plays them (the opponents shoot), pinned: a change that is meant to change how
-// matches play refreshes this table from `football --headless --autoplay --seed S
-// --summary-json` with a fresh settings file; any other change must leave it as it is.
+// Whole three-way matches as today's game plays them (the opponents shoot), pinned: a change
+// that is meant to change how matches play refreshes this table from `football --headless
+// --autoplay --seed S --summary-json` with a fresh settings file; any other change must leave
+// it as it is.
 TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
     const char* const known[] = {
-        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Joe","score":10,"round":2,"shots":24,"goals":10},"opponent1":{"name":"Phill","score":8,"round":1,"shots":23,"goals":8}},"game_seconds":68.173,"frames":4133,"total_level":1,"current_level":1})",
-        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Joe","score":7,"round":1,"shots":21,"goals":7},"opponent1":{"name":"Phill","score":9,"round":1,"shots":23,"goals":9}},"game_seconds":66.383,"frames":4025,"total_level":1,"current_level":1})",
-        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Alex","score":10,"round":2,"shots":20,"goals":10},"opponent1":{"name":"Ray","score":10,"round":2,"shots":21,"goals":10}},"game_seconds":64.827,"frames":3932,"total_level":1,"current_level":1})",
-        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":30},"opponent0":{"name":"Joe","score":14,"round":2,"shots":23,"goals":14},"opponent1":{"name":"Roger","score":9,"round":1,"shots":24,"goals":9}},"game_seconds":66.483,"frames":4031,"total_level":1,"current_level":1})",
-        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Joe","score":11,"round":2,"shots":23,"goals":11},"opponent1":{"name":"Phill","score":12,"round":2,"shots":24,"goals":12}},"game_seconds":69.353,"frames":4203,"total_level":1,"current_level":1})",
+        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Joe","score":10,"round":2,"shots":24,"goals":10},"opponent1":{"name":"Phill","score":8,"round":1,"shots":23,"goals":8}},"game_seconds":68.143,"frames":4131,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Joe","score":7,"round":1,"shots":21,"goals":7},"opponent1":{"name":"Phill","score":9,"round":1,"shots":23,"goals":9}},"game_seconds":66.383,"frames":4025,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":30},"opponent0":{"name":"Alex","score":10,"round":2,"shots":20,"goals":10},"opponent1":{"name":"Ray","score":10,"round":2,"shots":21,"goals":10}},"game_seconds":64.827,"frames":3932,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":30},"opponent0":{"name":"Joe","score":14,"round":2,"shots":23,"goals":14},"opponent1":{"name":"Roger","score":9,"round":1,"shots":24,"goals":9}},"game_seconds":66.483,"frames":4031,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":32,"goals":30},"opponent0":{"name":"Joe","score":11,"round":2,"shots":23,"goals":11},"opponent1":{"name":"Phill","score":12,"round":2,"shots":24,"goals":12}},"game_seconds":69.353,"frames":4203,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
     };
     for (const char* expected : known) {
         const nlohmann::json want = nlohmann::json::parse(expected);

@@ -5,6 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,21 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndTurnsDynamicWhereItStands
     // One step of free fall from rest, from exactly where it stood.
     expectNear(spot - Vec3(0, kG * kStep * kStep, 0), o->transform().position(), 1e-4f);
     EXPECT_LT(angleBetween(turn, o->transform().rotation()), 0.01f);
+}
+
+TEST_F(PhysicsTest, EachSwitchBetweenKinematicAndDynamicIsTracedOnce) {
+    GameObject* o = ball("Limb", Vec3(0, 5, 0));
+    Rigidbody& body = bodyOf(o);
+    std::vector<std::string> lines;
+    Trace::setSink([&](const std::string& line) { lines.push_back(line.substr(line.find(' ') + 1)); });
+    Trace::setEnabled(true);
+    body.setKinematic(true);
+    body.setKinematic(true);  // no change, no line
+    steps(1);
+    body.setKinematic(false);
+    Trace::setEnabled(false);
+    Trace::setSink(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false"}), lines);
 }
 
 TEST_F(PhysicsTest, DynamicBodyTurnedKinematicStopsWhereItIs) {
@@ -543,6 +559,70 @@ TEST_F(PhysicsTest, ASleeperWokenByAHitMovesAndKeepsItsOldTouches) {
     EXPECT_GT(resting->transform().position().x, 0.5f) << "woken by the hit and written back";
     EXPECT_EQ((std::vector<std::string>{"Ground", "Striker"}), restingLog.collisions);
 }
+
+// A sleeper's touches are set aside while it sleeps; once it wakes they count as going on only
+// while it still touches: lifted off and landing again is a new touch.
+TEST_F(PhysicsTest, ASleeperLiftedOffTheGroundLandsAsANewTouch) {
+    ground();
+    GameObject* b = ball("Ball", Vec3(0, 0.5f, 0));
+    ContactLog& log = logOn(b);
+    steps(200);
+    ASSERT_TRUE(bodyOf(b).isSleeping());
+    bodyOf(b).setPosition(Vec3(0, 1.5f, 0));
+    steps(100);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Ground"}), log.collisions);
+}
+
+struct SlowRollCase {
+    const char* name;
+    float radius;
+    float speed;
+};
+
+class SlowRoll : public PhysicsTest, public ::testing::WithParamInterface<SlowRollCase> {};
+
+// A ball rolls slowly along the ground into a wall and stops against it at about zero distance:
+// the wall is touched once, when the ball first reaches it, and the ground never anew.
+TEST_P(SlowRoll, ABallRollingIntoAWallTouchesItOnceAtFirstTouch) {
+    const SlowRollCase& c = GetParam();
+    GameObject* g = ground();
+    ContactLog& groundLog = logOn(g);
+    constexpr float kFace = 2;  // the wall's face towards the ball
+    GameObject* wall = box("Wall", Vec3(kFace + 0.1f, 1, 0), Vec3(0.2f, 2, 4));
+    ContactLog& wallLog = logOn(wall);
+    GameObject* b = ball("Ball", Vec3(0, c.radius, 0), c.radius);
+    ContactLog& ballLog = logOn(b);
+    Rigidbody& body = bodyOf(b);
+    body.angularDrag = 0;
+    body.setVelocity(Vec3(c.speed, 0, 0));
+    body.setAngularVelocity(Vec3(0, 0, -c.speed / c.radius));  // rolling, not sliding
+
+    int firstNear = -1;  // the step after which the gap to the wall was first under 5 mm
+    int entered = -1;
+    for (int i = 0; i < 400; ++i) {
+        steps(1);
+        const float gap = kFace - (b->transform().position().x + c.radius);
+        if (firstNear < 0 && gap < 0.005f) firstNear = i;
+        if (entered < 0 && !wallLog.collisions.empty()) entered = i;
+    }
+    ASSERT_GE(firstNear, 0) << "the ball reached the wall";
+    EXPECT_EQ(std::vector<std::string>{"Ball"}, wallLog.collisions);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Wall"}), ballLog.collisions);
+    EXPECT_EQ(std::vector<std::string>{"Ball"}, groundLog.collisions) << "rolling is one touch of the ground";
+    EXPECT_GE(entered, firstNear - 1) << "not before it got there";
+    EXPECT_LE(entered, firstNear + 1) << "at first touch, not later";
+    EXPECT_LT(b->transform().position().x + c.radius, kFace + 0.01f) << "stopped by the wall";
+    EXPECT_NEAR(0.0f, body.velocity().x, 0.1f);
+    ASSERT_EQ(1u, ballLog.last.size() - 1);
+    const Collision& onBall = ballLog.last[1];
+    ASSERT_FALSE(onBall.contacts.empty()) << "a first touch carries its contact points";
+    expectNear(Vec3(-1, 0, 0), onBall.contacts[0].normal, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SlowRoll,
+                         ::testing::Values(SlowRollCase{"Football", 0.11f, 0.8f}, SlowRollCase{"BigBall", 0.5f, 0.8f},
+                                           SlowRollCase{"Crawling", 0.11f, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- continuous collision ----
 

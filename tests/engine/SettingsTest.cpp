@@ -17,12 +17,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,14 +47,18 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-// What is stored under `key`, with its type: a getter of the wrong type returns its fallback,
-// so two different fallbacks tell the stored type apart.
+// What is stored under `key`, with its type; the typed getters agree with it.
 std::optional<Settings::Value> stored(const std::string& key) {
-    if (!Settings::hasKey(key)) return std::nullopt;
-    if (Settings::getInt(key, 1) == Settings::getInt(key, 2)) return Settings::getInt(key);
-    const float f1 = Settings::getFloat(key, 1), f2 = Settings::getFloat(key, 2);
-    if (std::bit_cast<uint32_t>(f1) == std::bit_cast<uint32_t>(f2)) return f1;
-    return Settings::getString(key);
+    const std::optional<Settings::Value> v = Settings::stored(key);
+    if (!v) return v;
+    if (const int* i = std::get_if<int>(&*v)) {
+        EXPECT_EQ(Settings::getInt(key, *i == 1 ? 2 : 1), *i) << key;
+    } else if (const float* f = std::get_if<float>(&*v)) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(Settings::getFloat(key, *f == 1 ? 2.f : 1.f)), std::bit_cast<uint32_t>(*f)) << key;
+    } else {
+        EXPECT_EQ(Settings::getString(key, std::get<std::string>(*v) + "x"), std::get<std::string>(*v)) << key;
+    }
+    return v;
 }
 
 // Floats compare bit for bit (so -0 stays -0), any NaN matches any NaN.
@@ -216,6 +222,7 @@ struct DamageCase {
     bool mainKeptAsBad, backupKeptAsBad;
 };
 
+constexpr size_t kMaxSettingsBytes = 1 << 20;
 const std::string kGood = R"({"CurrentLevel": 3, "PlayerName": "Ann"})";
 const std::string kOlder = R"({"CurrentLevel": 2, "PlayerName": "Bob"})";
 const std::string kTruncated = kGood.substr(0, kGood.size() / 2);
@@ -237,10 +244,15 @@ TEST_F(SettingsFiles, DamagedFilesFallBackWithOneWarningAndAKeptCopy) {
         {"garbage, no backup", kGarbage, std::nullopt, Source::Defaults, 1, true, false},
         {"whitespace only", "  \n", kOlder, Source::Backup, 1, true, false},
         {"not an object", "[1, 2, 3]", kOlder, Source::Backup, 1, true, false},
-        {"unsupported value", R"({"CurrentLevel": true})", kOlder, Source::Backup, 1, true, false},
-        {"int out of range", R"({"CurrentLevel": 99999999999})", kOlder, Source::Backup, 1, true, false},
-        {"unknown tag", R"({"CurrentLevel": {"bytes": "00"}})", kOlder, Source::Backup, 1, true, false},
-        {"bad hex", R"({"PlayerName": {"hex": "4g"}})", kOlder, Source::Backup, 1, true, false},
+        {"number too large for a double", R"({"TotalLevel": 1e400})", kOlder, Source::Backup, 1, true, false},
+        {"too large, no backup", R"({"TotalLevel": -1e400})", std::nullopt, Source::Defaults, 1, true, false},
+        {"nested too deep", R"({"CurrentLevel": 3, "Later": )" + std::string(65, '[') + std::string(65, ']') + "}",
+         kOlder, Source::Backup, 1, true, false},
+        {"nested half a million deep", "{\"Later\": " + std::string(500000, '[') + std::string(500000, ']') + "}",
+         std::nullopt, Source::Defaults, 1, true, false},
+        {"larger than 1 MiB", kGood + std::string(kMaxSettingsBytes, ' '), kOlder, Source::Backup, 1, true, false},
+        {"larger than 1 MiB, backup too", kGood + std::string(kMaxSettingsBytes, ' '),
+         kOlder + std::string(kMaxSettingsBytes, ' '), Source::Defaults, 1, true, true},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +306,226 @@ TEST_F(SettingsFiles, OlderEvidenceIsNeverOverwritten) {
     EXPECT_EQ(readFile(file + ".bad.2"), kTruncated);
     EXPECT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings.back().find(".bad.2"), std::string::npos) << warnings.back();
+}
+
+enum class Getter { Int, Float, String };
+
+// A good file with one value the game reads as another type: the player's other settings stay,
+// the reader gets its fallback with one warning, and the file as it was is kept beside it
+// before any save can replace it.
+TEST_F(SettingsFiles, AStoredValueOfTheWrongTypeWarnsAndKeepsTheEvidence) {
+    struct Case {
+        const char* name;
+        std::string value;  // the JSON text stored under "Key"
+        Getter getter;
+        std::optional<Settings::Value> read;  // none: the fallback, with a warning
+    };
+    const Case cases[] = {
+        {"int as text", R"("7")", Getter::Int, std::nullopt},
+        {"int as a whole float", "7.0", Getter::Int, 7},
+        {"int as a whole float in exponent form", "7e2", Getter::Int, 700},
+        {"int as a whole float beyond float precision", "16777217.0", Getter::Int, 16777217},
+        {"int as a fraction", "7.5", Getter::Int, std::nullopt},
+        {"int beyond int range", "99999999999", Getter::Int, std::nullopt},
+        {"int as a float beyond int range", "3e9", Getter::Int, std::nullopt},
+        {"int as true", "true", Getter::Int, std::nullopt},
+        {"int as null", "null", Getter::Int, std::nullopt},
+        {"int as a list", "[7]", Getter::Int, std::nullopt},
+        {"int as an unknown tag", R"({"bytes": "00"})", Getter::Int, std::nullopt},
+        {"float as text", R"("0.5")", Getter::Float, std::nullopt},
+        {"float beyond float range", "1e300", Getter::Float, std::nullopt},
+        {"text as a number", "3", Getter::String, std::nullopt},
+        {"text as bad hex", R"({"hex": "4g"})", Getter::String, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string caseDir = dir + "/" + c.name;
+        fs::create_directory(caseDir);
+        const std::string path = caseDir + "/settings.json";
+        const std::string original = R"({"Key": )" + c.value + R"(, "PlayerName": "Ann"})";
+        writeFile(path, original);
+
+        warnings.clear();
+        EXPECT_EQ(Settings::open(path), "");
+        EXPECT_TRUE(warnings.empty()) << "judged only when read: " << warnings.front();
+        std::optional<Settings::Value> got;
+        switch (c.getter) {
+        case Getter::Int: if (int v = Settings::getInt("Key", -1); v != -1) got = v; break;
+        case Getter::Float: if (float v = Settings::getFloat("Key", -1); v != -1) got = v; break;
+        case Getter::String: if (std::string v = Settings::getString("Key", "-"); v != "-") got = v; break;
+        }
+        EXPECT_EQ(got, c.read);
+        EXPECT_EQ(Settings::getString("PlayerName"), "Ann");
+        EXPECT_EQ(warnings.size(), c.read ? 0u : 1u);
+        EXPECT_EQ(readFile(path + ".bad"), c.read ? std::nullopt : std::optional(original));
+        if (c.read) continue;
+        EXPECT_NE(warnings.front().find("Key"), std::string::npos) << warnings.front();
+        EXPECT_NE(warnings.front().find(".bad"), std::string::npos) << warnings.front();
+
+        // Reading again says nothing new; two saves later the evidence is still there.
+        Settings::getInt("Key");
+        EXPECT_EQ(warnings.size(), 1u);
+        Settings::setInt("Key", 1);
+        ASSERT_TRUE(Settings::save());
+        Settings::setInt("Key", 2);
+        ASSERT_TRUE(Settings::save());
+        EXPECT_EQ(readFile(path + ".bad"), original);
+        EXPECT_FALSE(readFile(path + ".bad.1"));
+    }
+}
+
+// Keys this version does not know, or of kinds it does not use, are written back as they were.
+TEST_F(SettingsFiles, KeysTheGameDoesNotReadAreKeptAsTheyWere) {
+    const std::string original = R"({
+        "FutureList": [1, {"a": null, "b": [true, false]}], "FutureFlag": true, "FutureNull": null,
+        "FutureBig": 99999999999, "FutureTenth": 0.1, "FutureTag": {"bytes": "00"},
+        "FutureNegative": -12345678901234, "TotalLevel": 3})";
+    writeFile(file, original);
+    Settings::open(file);
+    EXPECT_TRUE(Settings::hasKey("FutureList"));
+    EXPECT_FALSE(Settings::stored("FutureList"));
+    EXPECT_EQ(Settings::getInt("TotalLevel"), 3);
+    Settings::setInt("TotalLevel", 4);
+    Settings::deleteKey("FutureNull");
+    ASSERT_TRUE(Settings::save());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_FALSE(readFile(file + ".bad"));
+
+    nlohmann::json expected = nlohmann::json::parse(original);
+    expected["TotalLevel"] = 4;
+    expected.erase("FutureNull");
+    const nlohmann::json saved = nlohmann::json::parse(*readFile(file));
+    EXPECT_EQ(saved, expected) << saved.dump();
+    EXPECT_EQ(saved["FutureTenth"].get<double>(), 0.1) << "not narrowed to a float";
+}
+
+TEST_F(SettingsFiles, OlderEvidenceIsNeverOverwrittenAndTheSearchIsBounded) {
+    writeFile(file + ".bad", "first evidence");
+    for (int n = 1; n < 1000; ++n) writeFile(file + ".bad." + std::to_string(n), "older");
+    writeFile(file, kGarbage);
+    warnings.clear();
+    EXPECT_EQ(Settings::open(file), "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("without saving"), std::string::npos) << warnings[0];
+    Settings::setInt("TotalLevel", 1);
+    EXPECT_TRUE(Settings::save());
+    EXPECT_EQ(readFile(file), kGarbage) << "the only copy of the bad file is not replaced";
+    EXPECT_EQ(readFile(file + ".bad"), "first evidence");
+}
+
+// Paths the settings cannot live at: open says why in one line, nothing there is read, renamed
+// or replaced, and the game goes on in memory.
+TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = dir + "/null";  // a char device like /dev/null, in the temp folder
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    writeFile(dir + "/plain", "x");
+    fs::create_directory(dir + "/folder");
+    fs::create_symlink("fifo", dir + "/link-to-fifo");
+    fs::create_symlink("loop-b", dir + "/loop-a");
+    fs::create_symlink("loop-a", dir + "/loop-b");
+    writeFile(dir + "/with-fifo-backup", kGood);
+    ASSERT_EQ(::mkfifo((dir + "/with-fifo-backup.bak").c_str(), 0600), 0);
+    const std::string longName(250, 'n');  // fits, but its kept copies' names do not
+
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"FIFO", fifo, "not a regular file"},
+        {"symlink to a FIFO", dir + "/link-to-fifo", "not a regular file"},
+        {"folder", dir + "/folder", "not a regular file"},
+        {"a folder on the way is a file", dir + "/plain/settings.json", std::strerror(ENOTDIR)},
+        {"symlink loop", dir + "/loop-a", std::strerror(ELOOP)},
+        {"name too long for its copies", dir + "/" + longName, "too long"},
+        {"name too long", dir + "/" + longName + longName, std::strerror(ENAMETOOLONG)},
+        {"backup is a FIFO", dir + "/with-fifo-backup", "not a regular file"},
+    };
+    if (haveDevice) cases.push_back({"char device", device, "not a regular file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        const std::string problem = Settings::open(c.path);
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.path), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_TRUE(Settings::path().empty());
+        Settings::setInt("TotalLevel", 1);
+        EXPECT_TRUE(Settings::save());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    EXPECT_EQ(readFile(dir + "/with-fifo-backup"), kGood);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
+}
+
+// Root searches every folder, so as root the check runs in a child that gives up root first.
+TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
+    fs::create_directory(dir + "/locked");
+    fs::permissions(dir + "/locked", fs::perms::none);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec);
+    const auto refused = [&] {
+        const std::string problem = Settings::open(dir + "/locked/settings.json");
+        return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty();
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(!dropped ? 3 : refused() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unsearchable folder was not refused";
+    }
+    fs::permissions(dir + "/locked", fs::perms::owner_all);
+}
+
+// A symlinked settings file stays a link; the file it names is the one read and saved.
+TEST_F(SettingsFiles, ASymlinkedFileIsSavedThroughToItsTarget) {
+    fs::create_directory(dir + "/real");
+    struct Case {
+        const char* name;
+        std::string target;  // as written in the link
+        std::string targetPath;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"absolute", dir + "/real/a.json", dir + "/real/a.json", true},
+        {"relative", "real/b.json", dir + "/real/b.json", true},
+        {"dangling", "real/c.json", dir + "/real/c.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = dir + "/" + c.name + ".json";
+        fs::create_symlink(c.target, link);
+        if (c.exists) writeFile(c.targetPath, R"({"TotalLevel": 5})");
+        EXPECT_EQ(Settings::open(link), "");
+        EXPECT_EQ(Settings::getInt("TotalLevel"), c.exists ? 5 : 0);
+        Settings::setInt("TotalLevel", 6);
+        ASSERT_TRUE(Settings::save());
+        Settings::setInt("TotalLevel", 7);
+        ASSERT_TRUE(Settings::save());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(nlohmann::json::parse(*readFile(c.targetPath))["TotalLevel"], 7);
+        EXPECT_EQ(nlohmann::json::parse(*readFile(c.targetPath + ".bak"))["TotalLevel"], 6);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(SettingsFiles, ThePreviousGoodFileIsTheBackup) {

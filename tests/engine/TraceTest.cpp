@@ -50,6 +50,8 @@ TEST_F(TraceFixture, EachEventKindHasItsDocumentedShape) {
         {"scene", [] { Trace::scene("2"); }, "0.000 scene \"2\""},
         {"setting", [] { Trace::setting("TotalLevel", "4"); }, "0.000 setting \"TotalLevel\" 4"},
         {"timescale", [] { Trace::timescale(0.8f); }, "0.000 timescale 0.8"},
+        {"kinematic", [] { Trace::kinematic("Hips", true); }, "0.000 kinematic \"Hips\" true"},
+        {"dynamic", [] { Trace::kinematic("Hips", false); }, "0.000 kinematic \"Hips\" false"},
         {"plain emit", [] { Trace::emit("scene", ""); }, "0.000 scene"},
     };
     Engine eng;  // time 0
@@ -107,17 +109,25 @@ TEST(TraceNumber, ShortestReadableForm) {
     EXPECT_EQ(Trace::number(INFINITY), "inf");
 }
 
+// Hands every impact type it is given to the fixture.
+struct RecordingVibrator : Vibrator {
+    std::vector<HapticStrength>* out;
+    explicit RecordingVibrator(std::vector<HapticStrength>* o) : out(o) {}
+    void Vibrate(int type) override { out->push_back(static_cast<HapticStrength>(type)); }
+};
+
 struct HapticsFixture : TraceFixture {
     Engine eng;  // game time 0
     std::vector<HapticStrength> output;
     void SetUp() override {
         TraceFixture::SetUp();
+        Haptics::setVibratorFactory([this] { return std::make_unique<RecordingVibrator>(&output); });
         Haptics::setEnabled(true);
         Haptics::clearRecorded();
-        Haptics::setOutput([this](HapticStrength s) { output.push_back(s); });
     }
     void TearDown() override {
-        Haptics::setOutput({});
+        Haptics::setEnabled(false);
+        Haptics::setVibratorFactory({});
         Haptics::clearRecorded();
         TraceFixture::TearDown();
     }

@@ -86,6 +86,22 @@ TEST(HitSound, OverlappingHitsOverlap) {
     EXPECT_EQ(2, oneShotsOf(*m.hitSource, "Hit"));
 }
 
+// The result panel stays up for as long as the player likes; its cue is heard once, even though
+// the music it replaces loops.
+TEST(EndSound, WinAndLossPlayOnceAndThenTheBackgroundIsSilent) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        MatchFixture m;
+        m.run(2.1f);
+        ASSERT_TRUE(m.musicSource->loop) << "the music loops";
+        win ? m.audio->Sound_Winplay() : m.audio->Sound_Lossplay();
+        m.run(m.musicSource->clip->length() - 0.5f);
+        EXPECT_TRUE(m.musicSource->isPlaying());
+        m.run(1.0f);
+        EXPECT_FALSE(m.musicSource->isPlaying()) << "the cue plays again";
+    }
+}
+
 TEST(EndSound, WinAndLossReplaceTheMusicAtFullVolume) {
     struct Case {
         bool win;

@@ -137,6 +137,7 @@ TEST(GameManagerLevels, StoredProgressPicksTextAndEnvironment) {
         {11, 9, "LEVEL 12", 9},
         {2, 10, "LEVEL 3", -1},
         {2, -1, "LEVEL 3", -1},
+        {2147483647, 0, "LEVEL 2147483648", 0},  // the largest stored level still shows one higher
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

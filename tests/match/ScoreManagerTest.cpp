@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -203,20 +205,24 @@ TEST(ScoreRoundChange, CameraThenKickerAndBallGlideOntoTheirTargets) {
     m.ballSpot->setPosition(engine::Vec3(0, 0.11f, m.kickerZ[1] + 1));
     const engine::Vec3 kickerStart = m.kicker->transform().position();
     const engine::Quat ballStart = ball->transform().rotation();
-    const engine::Vec3 cameraStart = m.camera->position();
+    // Off to the side and up, as a slow-motion chase of the ball leaves it.
+    m.camera->setPosition(m.camera->position() + engine::Vec3(2.5f, 2.4f, 0));
     setPlayerPoints(*m.score, 4);
 
     m.score->SetPlayerScore(1);
     ASSERT_TRUE(m.score->LerpCamera);
     EXPECT_FALSE(m.score->LerpBall);
-    EXPECT_FLOAT_EQ(cameraStart.x, m.score->NextPost.x) << "a round change moves the camera along z";
-    EXPECT_FLOAT_EQ(cameraStart.y, m.score->NextPost.y);
+    EXPECT_EQ(engine::Vec3(0, 3.06f, m.cameraZ[1]), m.score->NextPost) << "the glide aims where it ends";
 
     engine::Haptics::clearRecorded();
     int cameraFrames = 0;
     while (m.score->LerpCamera && cameraFrames < 600) {
+        const engine::Vec3 before = m.camera->position();
         m.frame();
         ++cameraFrames;
+        if (!m.score->LerpCamera) {
+            EXPECT_LT(engine::distance(before, m.camera->position()), 0.25f) << "no last jump";
+        }
         if (m.score->LerpCamera) {
             EXPECT_EQ(kickerStart, m.kicker->transform().position()) << "the kicker waits for the camera";
         }
@@ -384,6 +390,7 @@ TEST(MatchEndStored, AWinMovesToTheNextEnvironment) {
     };
     const Case cases[] = {
         {std::nullopt, std::nullopt, 1, 1}, {4, 3, 5, 4}, {7, 8, 8, 9}, {8, 9, 9, 0}, {20, 12, 21, 0},
+        {INT_MAX, 3, INT_MAX, 4},  // the level count saturates rather than wrapping negative
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total.value_or(-1) << " / " << c.current.value_or(-1));

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,22 @@ ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
     return r;
 }
 
+// A PNG of the window's size that is a picture, not one flat colour.
+void expectPlausiblePicture(const std::string& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 97) {
+        const unsigned char* p = pixels + 3 * i;
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 20u) << "the picture is (almost) one flat colour";
+}
+
 struct WindowTest : ::testing::Test {
     std::string scratch;
     void SetUp() override {
@@ -66,18 +83,60 @@ TEST_F(WindowTest, TheMatchRendersAPlausibleScreenshot) {
     EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
     EXPECT_EQ(r.stderrText.find("not available"), std::string::npos) << r.stderrText;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << png;
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    std::set<int> colours;
-    for (int i = 0; i < w * h; i += 97) {
-        const unsigned char* p = pixels + 3 * i;
-        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    expectPlausiblePicture(png);
+}
+
+TEST_F(WindowTest, TheWindowOpensOnTheMenuAndTheProgressionScreenRenders) {
+    struct Case {
+        const char* args;
+        const char* scene;
+    };
+    for (const Case c : {Case{"", "Menu"}, Case{"--scene Progress --reward 0", "Progress"}}) {
+        const std::string png = scratch + "/" + c.scene + ".png";
+        const ProgramRun r = runUnderXvfb(std::string(c.args) + " --trace --frames 20 --screenshot " + png, scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find(std::string("scene \"") + c.scene + "\""), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
+        expectPlausiblePicture(png);
     }
-    stbi_image_free(pixels);
-    EXPECT_GT(colours.size(), 20u) << "the picture is (almost) one flat colour";
+}
+
+std::vector<unsigned char> pixelsOf(const std::string& png) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* p = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    if (!p) return {};
+    std::vector<unsigned char> out(p, p + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    stbi_image_free(p);
+    return out;
+}
+
+// A font that cannot be used falls back to the default one: the same picture, with a warning.
+TEST_F(WindowTest, AnUnusableFontFallsBackToTheDefault) {
+    const std::string args = "--scene 2 --seed 7 --frames 20 --screenshot ";
+    const ProgramRun plain = runUnderXvfb(args + scratch + "/plain.png", scratch);
+    ASSERT_EQ(plain.exitCode, 0) << plain.stderrText;
+    const std::vector<unsigned char> expected = pixelsOf(scratch + "/plain.png");
+    ASSERT_FALSE(expected.empty());
+
+    std::ofstream(scratch + "/empty.ttf").flush();
+    std::ofstream(scratch + "/broken.ttf") << "this is no TrueType font, only text";
+    for (const char* font : {"missing.ttf", "empty.ttf", "broken.ttf"}) {
+        SCOPED_TRACE(font);
+        const std::string png = scratch + "/" + font + ".png";
+        const ProgramRun r = runUnderXvfb(args + png + " --font " + scratch + "/" + font, scratch);
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("using the default font"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("texts will not show"), std::string::npos) << r.stderrText;
+        EXPECT_TRUE(pixelsOf(png) == expected) << "the texts differ from the default font's";
+    }
+}
+
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+    const ProgramRun r = runUnderXvfb("--scene 2 --frames 2 --screenshot " + scratch + "/no/such/folder/x.png", scratch);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.stderrText.find("cannot write " + scratch + "/no/such/folder/x.png: No such file or directory"),
+              std::string::npos)
+        << r.stderrText;
 }
 
 }  // namespace

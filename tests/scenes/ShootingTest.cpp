@@ -109,6 +109,42 @@ TEST_F(Shooting, EveryRoundsSpotScoresAndTheKickerStandsOnIt) {
     EXPECT_EQ(26, shot);
 }
 
+// Over every round change the camera glides into the new round's view: it ends where the
+// round's view is, and no frame moves it more than the glide's own small last steps (the
+// final placing of the camera used to jump 1.7 to 3.9 m sideways and up in one frame).
+TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
+    const ScoreManager& sm = *ScoreManager::_instance;
+    const Transform& cam = camera().transform();
+    int roundChanges = 0;
+    for (int shot = 0; sm.GameLevel < 3; ++shot) {
+        ASSERT_LT(shot, 20) << "too many shots";
+        ASSERT_TRUE(waitForBall());
+        const int roundBefore = sm.GameLevel;
+        strokeTo(kMouthTargets[static_cast<size_t>(shot) % std::size(kMouthTargets)]);
+        bool gliding = false;
+        Vec3 before = cam.position();
+        eng.runUntil(
+            [&] {
+                const Vec3 now = cam.position();
+                if (gliding && !sm.LerpCamera) {
+                    EXPECT_LT(distance(before, now), 0.25f)
+                        << "the glide into round " << sm.GameLevel << " ends with a jump from " << before.x << ","
+                        << before.y << "," << before.z << " to " << now.x << "," << now.y << "," << now.z;
+                    ++roundChanges;
+                }
+                gliding = sm.LerpCamera && sm.GameLevel != roundBefore;
+                before = now;
+                return sm.GameLevel != roundBefore && !sm.LerpCamera && !sm.LerpBall;
+            },
+            sm.GameLevel == roundBefore && sm.PlayerScore % 5 != 4 ? 3.0f : 12.0f, kFrame);
+        const Vec3 view(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
+        if (sm.GameLevel != roundBefore) {
+            EXPECT_LT(distance(cam.position(), view), 1e-3f) << "round " << sm.GameLevel;
+        }
+    }
+    EXPECT_EQ(3, roundChanges);
+}
+
 TEST_F(Shooting, CurvedStrokesToTheGoalMouthStillEndInTheNet) {
     const struct { Vec3 target; float sway; } strokes[] = {
         {{-2.0f, 1.0f, layout::kGoalLineZ}, 0.12f},   // bowed out to the right, ending low left

@@ -238,6 +238,43 @@ TEST(PathCreator, OneStrokeFiresOnceAndAStrokeDuringTheFlightFiresNothing) {
     EXPECT_EQ(firstBall, f.ball());
 }
 
+// A pause (the window losing focus, the app sent to the background) in the middle of a stroke
+// drops it: whether the finger lifted during the pause or is still down after it, the half
+// drawn stroke never becomes a shot, and the next stroke is a shot as usual.
+TEST(PathCreator, AStrokeCutByAPauseIsDroppedAndNeverFired) {
+    enum class Lift { DuringThePause, AfterMoreDrawing };
+    for (const Lift lift : {Lift::DuringThePause, Lift::AfterMoreDrawing}) {
+        SCOPED_TRACE(lift == Lift::DuringThePause ? "lifted during the pause" : "lifted after more drawing");
+        ShotFixture f;
+        f.startMatch();
+        GameObject* const ball = f.ball();
+        f.press(Vec3(0, 0, 4));
+        f.drag(Vec3(0, 0, 6));
+        ASSERT_EQ(2u, f.path->Points.size());
+        f.eng.setPaused(true);
+        if (lift == Lift::DuringThePause) engine::Input::pushButton("Fire1", false);
+        f.frames(10);
+        f.eng.setPaused(false);
+        f.frames(2);
+        if (lift == Lift::AfterMoreDrawing) {
+            f.drag(Vec3(0, 0, 8));
+            f.drag(Vec3(0, 0, 10));
+            f.release();
+        }
+        f.frames(5);
+        EXPECT_FALSE(f.path->ismove);
+        EXPECT_TRUE(f.path->Points.empty());
+        EXPECT_EQ(0, f.line->positionCount()) << "the dropped stroke is still drawn";
+        EXPECT_EQ(0, f.parabolaRoot->transform().childCount());
+        EXPECT_FALSE(f.player->enabled()) << "the dropped stroke was fired";
+        EXPECT_EQ(ball, f.ball());
+
+        f.stroke({Vec3(0.5f, 0, 5), Vec3(0.5f, 0, 7)});
+        EXPECT_TRUE(f.path->ismove);
+        EXPECT_TRUE(f.flight()->enabled()) << "the next stroke is a shot";
+    }
+}
+
 TEST(PathCreator, TheNextBallMakesTheStrokeCaptureReadyAgain) {
     ShotFixture f;
     f.startMatch();

@@ -1,4 +1,5 @@
 // The opponents' path setter, the stroke follower and the curve line.
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -8,6 +9,7 @@
 #include "engine/Time.h"
 #include "match/GameManager.h"
 #include "scenes/GameLayout.h"
+#include "scenes/controllers/Controllers.h"
 #include "shot/Lines.h"
 #include "shot/PathCreator.h"
 #include "shot/PathMover.h"
@@ -124,7 +126,7 @@ struct Follower : ::testing::Test {
     engine::Scene* scene = nullptr;
     PathMover* mover = nullptr;
     engine::Rigidbody* body = nullptr;
-    std::vector<std::pair<std::string, bool>> anim;  // every "Kick" switch, in order
+    engine::Animator* animator = nullptr;
     std::vector<std::string> log;
 
     void SetUp() override {
@@ -139,7 +141,9 @@ struct Follower : ::testing::Test {
             body->setKinematic(false);
             mover = o->addComponent<PathMover>();
             mover->speed = 4;
-            mover->_anim = [this](const std::string& p, bool v) { anim.emplace_back(p, v); };
+            animator = o->addComponent<engine::Animator>();
+            animator->setController(scenes::controllers::kicker());
+            mover->_anim = animator;
             mover->setEnabled(false);
         });
     }
@@ -150,7 +154,7 @@ TEST_F(Follower, FollowsTheStrokeAtItsSpeedAndIsLaunchedAtTheEnd) {
     const double enabledAt = engine::Time::timeAsDouble();
     mover->setEnabled(true);
     ASSERT_EQ(3u, mover->waypoints.size()) << "the stroke's points, copied";
-    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"Kick", true}}), anim);
+    EXPECT_TRUE(animator->getBool("Kick"));
 
     Vec3 previous = mover->transform().position();
     float travelled = 0;
@@ -162,12 +166,12 @@ TEST_F(Follower, FollowsTheStrokeAtItsSpeedAndIsLaunchedAtTheEnd) {
         EXPECT_LE(step, 4 * kFrame + 1e-4f) << "never faster than its speed";
         travelled += step;
         previous = now;
-        if (!kickOff && anim.size() == 2) {
+        if (!kickOff && !animator->getBool("Kick")) {
             kickOff = true;
             EXPECT_NEAR(0.15, engine::Time::timeAsDouble() - enabledAt, 1.5 * kFrame) << "\"Kick\" is on for 0.15 s";
         }
     }
-    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"Kick", true}, {"Kick", false}}), anim);
+    EXPECT_TRUE(kickOff);
     EXPECT_FALSE(mover->enabled());
     EXPECT_EQ(3, mover->currentWaypoint());
     // Straight from point to point, turning for the next one within 0.2 of each.

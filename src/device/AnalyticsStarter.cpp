@@ -1,0 +1,7 @@
+#include "device/AnalyticsStarter.h"
+
+#include "device/AnalyticsSdk.h"
+
+void AnalyticsStarter::start() {
+    if (!AnalyticsSdk::IsInitialized()) AnalyticsSdk::Initialize();
+}

@@ -1,0 +1,58 @@
+#include "scenes/FiguresScene.h"
+
+#include "engine/Render.h"
+#include "scenes/Figures.h"
+#include "scenes/FiguresDemo.h"
+#include "scenes/SceneKit.h"
+#include "scenes/controllers/Controllers.h"
+
+namespace scenes {
+namespace {
+
+void addCamera(engine::Scene& scene) {
+    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(0, 2.6f, -6.5f));
+    cam.tag = "MainCamera";
+    cam.transform().lookAt(Vec3(0, 0.9f, 2.5f));
+    cam.addComponent<engine::Camera>();
+}
+
+void addGround(engine::Scene& scene) {
+    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40),
+                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
+}
+
+engine::GameObject& addFigure(engine::Scene& scene, const std::string& name, const Vec3& at, float heading,
+                              const FigureLook& look, engine::ControllerRef controller, bool limbBodies = false) {
+    engine::GameObject& root = makeObject(scene, name, nullptr, at, Vec3(0, heading, 0));
+    buildFigure(root, look, {.limbBodies = limbBodies});
+    animateFigure(root, std::move(controller));
+    return root;
+}
+
+}  // namespace
+
+void buildFiguresScene(engine::Scene& scene) {
+    scene.build([&] {
+        engine::RenderSettings& rs = scene.renderSettings();
+        rs.skyTop = Color::hex(0x3b7dd8);
+        rs.skyHorizon = Color::hex(0xd6ecff);
+        rs.fogEndDistance = 80;
+        addCamera(scene);
+        addGround(scene);
+
+        auto* circler = addFigure(scene, "Walker", Vec3(0, 0, 4), 0, looks::walker(), controllers::walker())
+                            .addComponent<FigureCircleWalker>();
+        circler->centre = Vec3(0, 0, 4);
+        circler->radius = 2.2f;
+        addFigure(scene, "Stroller", Vec3(-3.5f, 0, 1.5f), 90, looks::opponent1Kicker(), controllers::walker())
+            .addComponent<FigureStroller>();
+        addFigure(scene, "Kicker", Vec3(-1.2f, 0, 0), 200, looks::playerKicker(), controllers::kicker())
+            .addComponent<FigureKickLoop>();
+        addFigure(scene, "Keeper", Vec3(0, 0, 8), 180, looks::goalkeeper(), controllers::keeper())
+            .addComponent<FigureDiveLoop>();
+        addFigure(scene, "Limp", Vec3(1.6f, 0, 0), 160, looks::opponent0Kicker(), controllers::walker(), true)
+            .addComponent<FigureLimpLoop>();
+    });
+}
+
+}  // namespace scenes
