@@ -25,6 +25,7 @@
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
+#include <cmath>
 #include <future>
 #include <memory>
 #include <string>
@@ -128,7 +129,11 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
         engine::GameObject& opponent = addOpponent(scene, n, look, match);
         match.opponents[static_cast<size_t>(n)] = &opponent;
         engine::TextMesh& label = addNameLabel(opponent, "AI" + number, look.label);
-        label.transform().setLocalPosition(label.transform().localPosition() + kOpponentFigureOffset);
+        // Under the figure or under its ball, whichever is nearer the middle of the view, so the
+        // name stays on screen.
+        const float underFigure = kOpponentFigureOffset.x;
+        const float x = std::abs(look.ballX + underFigure) < std::abs(look.ballX) ? underFigure : 0;
+        label.transform().setLocalPosition(label.transform().localPosition() + Vec3(x, 0, kOpponentFigureOffset.z));
         match.nameLabels.emplace_back(&label);
         match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, sceneSounds().kick, look.ball);
     }
