@@ -6,8 +6,12 @@ void Lines::start() {
     lineRenderer->setPositionCount(numberpoint);
 }
 
+// The same three points draw the same curve: it is only worked out again when one moved.
 void Lines::update() {
+    const std::array<engine::Vec3, 3> points{point0->position(), Point1->position(), point2->position()};
+    if (drawnFor_ == points) return;
     DrawQuadraticCurve();
+    drawnFor_ = points;
 }
 
 void Lines::DrawQuadraticCurve() {
@@ -28,4 +32,5 @@ void Lines::DrawLinearCurve() {
     }
     Positon.back() = p1;
     lineRenderer->setPositions(Positon);
+    drawnFor_.reset();  // the next frame puts the curve back
 }

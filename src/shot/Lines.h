@@ -10,7 +10,9 @@
 #include "engine/Render.h"
 #include "engine/Transform.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Lines : public engine::Behaviour {
@@ -19,7 +21,7 @@ public:
     engine::Ref<engine::Transform> point0, Point1, point2;
 
     void start() override;
-    void update() override;
+    void update() override;  // redraws the curve when one of its three points has moved
 
     void DrawQuadraticCurve();
     void DrawLinearCurve();  // the straight line from point0 to Point1; not drawn by the frame
@@ -27,4 +29,5 @@ public:
 private:
     std::int32_t numberpoint = 50;
     std::vector<engine::Vec3> Positon = std::vector<engine::Vec3>(50, engine::Vec3(0));
+    std::optional<std::array<engine::Vec3, 3>> drawnFor_;  // the points of the curve on screen
 };
