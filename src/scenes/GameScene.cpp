@@ -96,6 +96,11 @@ struct OpponentLook {
     Color label, ball;
 };
 
+OpponentLook opponentLook(int n) {
+    if (n == 0) return {kOpponent0BallX, looks::opponent0Kicker(), Color::hex(0xffc2c2), Color::hex(0xd8282c)};
+    return {kOpponent1BallX, looks::opponent1Kicker(), Color::hex(0xfff0b0), Color::hex(0xf2c418)};
+}
+
 engine::GameObject& addKicker(engine::Scene& scene, const std::string& name, float x, const FigureLook& look) {
     engine::GameObject& kicker = makeObject(scene, name, nullptr, Vec3(x, 0, kKickerZ[0]));
     buildFigure(kicker, look);
@@ -119,12 +124,8 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
-    const OpponentLook opponents[2] = {
-        {kOpponent0BallX, looks::opponent0Kicker(), Color::hex(0xffc2c2), Color::hex(0xd8282c)},
-        {kOpponent1BallX, looks::opponent1Kicker(), Color::hex(0xfff0b0), Color::hex(0xf2c418)},
-    };
     for (int n = 0; n < 2; ++n) {
-        const OpponentLook& look = opponents[n];
+        const OpponentLook look = opponentLook(n);
         const std::string number = std::to_string(n);
         engine::GameObject& opponent = addOpponent(scene, n, look, match);
         match.opponents[static_cast<size_t>(n)] = &opponent;
@@ -135,7 +136,7 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
         const float x = std::abs(look.ballX + underFigure) < std::abs(look.ballX) ? underFigure : 0;
         label.transform().setLocalPosition(label.transform().localPosition() + Vec3(x, 0, kOpponentFigureOffset.z));
         match.nameLabels.emplace_back(&label);
-        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, sceneSounds().kick, look.ball);
+        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, look.ball);
     }
 }
 
@@ -183,6 +184,8 @@ void addMatchContent(MatchSetup& match) {
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
     const SceneSounds& made = sceneSounds();
     match.ball = playerBallTemplate(made.kick);
+    for (int n = 0; n < 2; ++n)
+        match.opponentShots[static_cast<size_t>(n)].ball = opponentBallTemplate(n, made.kick, opponentLook(n).ball);
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
     match.sounds = made.cues;

@@ -1,7 +1,6 @@
 #include "scenes/OpponentShots.h"
 
 #include "engine/Render.h"
-#include "scenes/BallTemplate.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
 #include "shot/DrawLine.h"
@@ -37,7 +36,7 @@ void addAimCurve(engine::Scene& scene, int opponent, SetBallPath& path, const Co
 }  // namespace
 
 OpponentShot buildOpponentShot(engine::Scene& scene, int opponent, const engine::GameObject& figure,
-                               std::shared_ptr<const engine::AudioClip> kickSound, const Color& colour) {
+                               const Color& colour) {
     const std::string n = std::to_string(opponent);
     const Vec3 spotAt = figure.transform().position() + Vec3(0, kBallRadius, 0);
     engine::GameObject& spot = makeObject(scene, "AiBallPosition" + n, nullptr, spotAt);
@@ -57,7 +56,6 @@ OpponentShot buildOpponentShot(engine::Scene& scene, int opponent, const engine:
     shot.ballSpot = &spot.transform();
     shot.parabolaRoot = &root;
     shot.pathSetter = path;
-    shot.ball = opponentBallTemplate(opponent, std::move(kickSound), colour);
     return shot;
 }
 

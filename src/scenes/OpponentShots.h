@@ -1,7 +1,6 @@
 // The opponents' shooting in the game scene: for each opponent its ball spot, the root of its
 // flight points ("0" at the ball, "1" in the middle, "2" behind the goal line) with the path
-// setter that redraws them before each shot, a faint curve that shows the path it aims, and
-// its ball template.
+// setter that redraws them before each shot, and a faint curve that shows the path it aims.
 #pragma once
 
 #include "engine/Audio.h"
@@ -23,7 +22,8 @@ public:
     }
 };
 
+// All but the ball template, which waits for the scene's sounds (opponentBallTemplate).
 OpponentShot buildOpponentShot(engine::Scene& scene, int opponent, const engine::GameObject& figure,
-                               std::shared_ptr<const engine::AudioClip> kickSound, const engine::Color& colour);
+                               const engine::Color& colour);
 
 }  // namespace scenes
