@@ -1,6 +1,8 @@
 // The two opponents in the real game scene: they shoot on their own, and a match they win is
 // lost for the player.
+#include "engine/Physics.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "match/AudioManager.h"
 #include "scenes/GameSceneFixture.h"
 
@@ -17,6 +19,22 @@ TEST_F(Opponents, ShootAtTheGoalAndScoreWithTheirOwnBalls) {
         << "opponent 0 scored " << sm.AI0Score << ", opponent 1 " << sm.AI1Score;
     EXPECT_EQ(0, sm.PlayerScore);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(Opponents, EachKickPlaysTheFiguresKickForAMoment) {
+    const AIManager& ai = *AIManager::_aimanager;
+    const AIPlayer& kicker = *ai.AIPlayer1->getComponent<AIPlayer>();
+    ASSERT_TRUE(kicker._anim);
+    EXPECT_FALSE(kicker._anim->getBool("Kick"));
+    const auto kicked = [&] {
+        const auto* body = ai.AIFootball1 ? ai.AIFootball1->getComponent<engine::Rigidbody>() : nullptr;
+        return body && !body->isKinematic();
+    };
+    ASSERT_TRUE(eng.runUntil(kicked, 6, kFrame));
+    EXPECT_TRUE(kicker._anim->getBool("Kick"));
+    const double from = engine::Time::timeAsDouble();
+    ASSERT_TRUE(eng.runUntil([&] { return !kicker._anim->getBool("Kick"); }, 1, kFrame));
+    EXPECT_NEAR(0.15, engine::Time::timeAsDouble() - from, 1.5 * kFrame);
 }
 
 // The player never shoots; the opponents start a goal or two short of 30.
