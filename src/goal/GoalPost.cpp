@@ -5,12 +5,14 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "match/AudioManager.h"
+#include "match/Competitor.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIForceToBall.h"
-#include "opponents/AIManager.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
+
+#include <optional>
 
 namespace {
 
@@ -66,10 +68,10 @@ void GoalPost::OpponentGoal(AIForceToBall& ball) {
     DropIntoNet(ball.gameObject());
     ScoreManager* sm = ScoreManager::_instance.get();
     if (!sm) return;
-    const std::string& name = ball.gameObject().name;
-    if (name == AIManager::BallName(0))
+    const std::optional<int> owner = ball.owner();
+    if (owner == Competitor::kOpponent0)
         sm->AI0SetPlayerScore(1);
-    else if (name == AIManager::BallName(1))
+    else if (owner == Competitor::kOpponent1)
         sm->AI1SetPlayerScore(1);
 }
 
