@@ -25,6 +25,8 @@ inline constexpr int kDrawOnlyLayer = 8;  // hit by the stroke's rays, ignored b
 inline constexpr int kBallLayer = 9;
 // Figures knocked over (the keeper's ragdoll): a ball flies on through them, untouched.
 inline constexpr int kFallenLayer = 10;
+// The keeper's feet box, which holds it on the pitch and never meets its own limbs.
+inline constexpr int kKeeperFeetLayer = 11;
 
 inline constexpr float kGoalLineZ = 28;
 inline constexpr float kGoalHalfWidth = 4;  // inner edge of the posts

@@ -202,6 +202,7 @@ void buildGameScene(engine::Scene& scene) {
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kBallLayer);
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kFallenLayer);
         scene.physics().ignoreLayerCollision(layout::kFallenLayer, layout::kFallenLayer);
+        scene.physics().ignoreLayerCollision(layout::kKeeperFeetLayer, engine::Layers::IgnoreRaycast);
         match.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         const GoalParts goal = buildGoal(scene);

@@ -35,27 +35,51 @@ engine::GameObject* findBone(engine::GameObject& root, std::string_view name) {
     return nullptr;
 }
 
+// The root's own body stands on a box under the boots, on a layer its limbs never meet.
 void addBody(engine::GameObject& root) {
     auto* body = root.addComponent<engine::Rigidbody>();
     body->setMass(kKeeperMass);
     body->drag = kKeeperDrag;
     body->angularDrag = kUpright;
     addBox(root, Vec3(0.5f, 0.3f, 0.4f), Vec3(0, 0.15f, 0));
+    root.layer = layout::kKeeperFeetLayer;
+}
+
+// Tells the keeper about a ball that struck this part of its body.
+class KeeperPart : public engine::Behaviour {
+public:
+    void onCollisionEnter(const engine::Collision& collision) override {
+        if (auto* keeper = getComponentInParent<GoalKeeper>()) keeper->onCollisionEnter(collision);
+    }
+
+protected:
+    bool hasFrameHooks() const override { return false; }
+};
+
+// Each part a kinematic body of its own that follows its bone: moving colliders inside the
+// keeper's body would make the physics rebuild that body's contacts every step.
+engine::GameObject* limbPart(engine::GameObject& root, std::string_view bone) {
+    engine::GameObject* part = findBone(root, bone);
+    if (part) part->addComponent<engine::Rigidbody>()->setKinematic(true);
+    return part;
 }
 
 void addStrikeColliders(engine::GameObject& root) {
-    if (engine::GameObject* spine = findBone(root, "Spine"))
+    if (engine::GameObject* spine = limbPart(root, "Spine")) {
         spine->addComponent<engine::CapsuleCollider>()->set(0.22f, 0.8f, 1, Vec3(0, 0.15f, 0));
-    if (engine::GameObject* head = findBone(root, "Head")) {
+        spine->addComponent<KeeperPart>();
+    }
+    if (engine::GameObject* head = limbPart(root, "Head")) {
         auto* sphere = head->addComponent<engine::SphereCollider>();
         sphere->setRadius(0.17f);
         sphere->setCenter(Vec3(0, 0.18f, 0));
+        head->addComponent<KeeperPart>();
     }
 }
 
 void addBlockingColliders(engine::GameObject& root) {
     for (const char* arm : {"LeftLowerArm", "RightLowerArm"}) {
-        engine::GameObject* forearm = findBone(root, arm);
+        engine::GameObject* forearm = limbPart(root, arm);
         if (!forearm) continue;
         forearm->addComponent<engine::CapsuleCollider>()->set(0.16f, 0.62f, 1, Vec3(0, -0.2f, 0));
         forearm->addComponent<GoalekeeparHit>();
@@ -87,12 +111,12 @@ private:
 
 engine::Template goalkeeperTemplate() {
     return {"GoalKeeper", [](engine::GameObject& root) {
-                root.layer = engine::Layers::IgnoreRaycast;
+                root.layer = engine::Layers::IgnoreRaycast;  // the figure's bones take it
                 buildFigure(root, looks::goalkeeper());
                 animateFigure(root, controllers::keeper());
-                addBody(root);
                 addStrikeColliders(root);
                 addBlockingColliders(root);
+                addBody(root);
                 root.addComponent<GoalKeeper>()->_ragdoll = fallenKeeperTemplate();
             }};
 }

@@ -29,6 +29,7 @@ struct KeeperFixture : GoalFixture {
         // As in the game scene: balls fly through fallen figures.
         using namespace scenes::layout;
         scene->physics().ignoreLayerCollision(kBallLayer, kFallenLayer);
+        scene->physics().ignoreLayerCollision(kKeeperFeetLayer, engine::Layers::IgnoreRaycast);
         gm->Template_ball.build = [inner = gm->Template_ball.build](GameObject& root) {
             inner(root);
             root.layer = kBallLayer;
@@ -110,10 +111,11 @@ TEST(KeeperZone, TheLiveKeeperRecomputesItsZoneEveryFrame) {
     KeeperFixture f;
     f.standStill(0.5f);
     EXPECT_EQ(Zone::Right, f.keeper()->GoalKeeperDirection);
-    f.keeperBody().setPosition(Vec3(-0.5f, 0, f.keeperBody().position().z));
+    engine::Transform& keeper = f.keeper()->transform();
+    keeper.setPosition(Vec3(-0.3f, 0, keeper.position().z));
     f.frames(1);
     EXPECT_EQ(Zone::Center, f.keeper()->GoalKeeperDirection);
-    f.keeperBody().setPosition(Vec3(-1.8f, 0, f.keeperBody().position().z));
+    keeper.setPosition(Vec3(-1.8f, 0, keeper.position().z));
     f.frames(1);
     EXPECT_EQ(Zone::Center, f.keeper()->GoalKeeperDirection) << "beyond -1.5 the zone stays";
 }
