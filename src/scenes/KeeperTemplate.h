@@ -4,14 +4,15 @@
 // turns it round), carrying GoalKeeper and the keeper's animation controller. Child 1 is the
 // figure's "Body", whose renderer blinks as the keeper fades in. Its root carries one light
 // rigid body (impulses of 20 to 30 carry it a body's width or so, high angular drag keeps it
-// upright) with a box under the boots to stand on; the colliders on its bones ride along with
-// the animation:
-// - the body a ball knocks over: the trunk (hips to shoulders) and the head;
+// upright) with a box under the boots to stand on (on a layer of its own, which its limbs
+// never meet). The colliders on its bones are kinematic bodies that ride with the animation:
+// - the body a ball knocks over: the trunk (hips to shoulders) and the head, which pass
+//   their contacts on to GoalKeeper;
 // - the blocking collider (GoalekeeparHit, and a MissedCollider: a saved shot is a miss): a
-//   capsule over each forearm and glove. Standing,
-//   the gloves hang beside the hips; in a dive they lead the stretched body, so a keeper that
-//   dives the right way gets its gloves to the ball and one beaten by the shot does not.
-// All of it is on the ray-ignored layer, out of the stroke's way.
+//   capsule over each forearm and glove. Standing, the gloves hang beside the hips; in a dive
+//   they lead the stretched body, so a keeper that dives the right way gets its gloves to the
+//   ball and one beaten by the shot does not.
+// The bones are on the ray-ignored layer, out of the stroke's way.
 #pragma once
 
 #include "engine/Scene.h"
