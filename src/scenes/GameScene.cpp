@@ -35,10 +35,25 @@ namespace {
 
 using namespace layout;
 
+// Each clip is synthesised on a thread of its own: the music alone is most of the work, and
+// the match waits for the whole set before it is built.
+struct SoundsInMaking {
+    std::future<sounds::Clip> tick = std::async(std::launch::async, sounds::countdownTick),
+                              go = std::async(std::launch::async, sounds::goWhistle),
+                              music = std::async(std::launch::async, sounds::music),
+                              goal = std::async(std::launch::async, sounds::goalCheer),
+                              hit = std::async(std::launch::async, sounds::hit),
+                              win = std::async(std::launch::async, sounds::winFanfare),
+                              loss = std::async(std::launch::async, sounds::lossSting),
+                              kick = std::async(std::launch::async, sounds::kick);
+};
+
 struct SceneSounds {
-    MatchSounds cues{sounds::countdownTick(), sounds::goWhistle(), sounds::music(), sounds::goalCheer(),
-                     sounds::hit(),           sounds::winFanfare(), sounds::lossSting()};
-    sounds::Clip kick = sounds::kick();
+    explicit SceneSounds(SoundsInMaking m)
+        : cues{m.tick.get(), m.go.get(), m.music.get(), m.goal.get(), m.hit.get(), m.win.get(), m.loss.get()},
+          kick(m.kick.get()) {}
+    MatchSounds cues;
+    sounds::Clip kick;
 };
 
 // Synthesised once per run and shared by every load of the scene. The synthesis is a pure
@@ -50,7 +65,7 @@ std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
 
 void startSounds(std::launch how) {
     std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
-    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(); }).share();
+    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(SoundsInMaking{}); }).share();
 }
 
 const SceneSounds& sceneSounds() {
