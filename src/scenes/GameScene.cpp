@@ -35,23 +35,19 @@ namespace {
 
 using namespace layout;
 
-// Each clip is synthesised on a thread of its own: the music alone is most of the work, and
-// the match waits for the whole set before it is built.
-struct SoundsInMaking {
-    std::future<sounds::Clip> tick = std::async(std::launch::async, sounds::countdownTick),
-                              go = std::async(std::launch::async, sounds::goWhistle),
-                              music = std::async(std::launch::async, sounds::music),
-                              goal = std::async(std::launch::async, sounds::goalCheer),
-                              hit = std::async(std::launch::async, sounds::hit),
-                              win = std::async(std::launch::async, sounds::winFanfare),
-                              loss = std::async(std::launch::async, sounds::lossSting),
-                              kick = std::async(std::launch::async, sounds::kick);
-};
-
+// The clips of the match. Made while the window opens, they are made one after another on
+// that one worker, leaving the window's thread its share of a small machine; made on demand
+// (headless, or a match asked for before the worker has finished), each clip gets a thread of
+// its own, since the caller waits for the whole set and the music alone is most of the work.
 struct SceneSounds {
-    explicit SceneSounds(SoundsInMaking m)
-        : cues{m.tick.get(), m.go.get(), m.music.get(), m.goal.get(), m.hit.get(), m.win.get(), m.loss.get()},
-          kick(m.kick.get()) {}
+    explicit SceneSounds(std::launch how) {
+        const auto make = [how](sounds::Clip (*synthesise)()) { return std::async(how, synthesise); };
+        auto tick = make(sounds::countdownTick), go = make(sounds::goWhistle), music = make(sounds::music),
+             goal = make(sounds::goalCheer), hit = make(sounds::hit), win = make(sounds::winFanfare),
+             loss = make(sounds::lossSting), kickClip = make(sounds::kick);
+        cues = {tick.get(), go.get(), music.get(), goal.get(), hit.get(), win.get(), loss.get()};
+        kick = kickClip.get();
+    }
     MatchSounds cues;
     sounds::Clip kick;
 };
@@ -63,9 +59,12 @@ std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
     return making;
 }
 
+// In the background: one worker making the clips in turn. On demand: the clips side by side.
 void startSounds(std::launch how) {
     std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
-    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(SoundsInMaking{}); }).share();
+    if (making.valid()) return;
+    const std::launch perClip = how == std::launch::async ? std::launch::deferred : std::launch::async;
+    making = std::async(how, [perClip] { return std::make_shared<const SceneSounds>(perClip); }).share();
 }
 
 const SceneSounds& sceneSounds() {
