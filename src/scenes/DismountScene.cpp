@@ -35,13 +35,13 @@ namespace {
 
 using Stairs = DismountStairs;
 
-const Vec3 kFigureSpot(Stairs::kCentreX, Stairs::kTopHeight, -0.7f);
+const Vec3 kFigureSpot(Stairs::kCentreX, Stairs::kTopHeight, -0.35f);
 
 void addCamera(engine::Scene& scene) {
-    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(-1.8f, 9.2f, -8.6f));
+    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(-2.6f, 10.5f, -5.5f));
     cam.tag = "MainCamera";
-    cam.transform().lookAt(Vec3(-1.8f, 2.2f, 5.5f));
-    cam.addComponent<engine::Camera>()->fieldOfView = 62;
+    cam.transform().lookAt(Vec3(-2.6f, 0.5f, 7.5f));
+    cam.addComponent<engine::Camera>()->fieldOfView = 58;
 }
 
 void addLawn(engine::Scene& scene) {
@@ -49,24 +49,25 @@ void addLawn(engine::Scene& scene) {
                   patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
 }
 
-// The landing the figure stands on and the steps below it, each a solid block from the lawn up.
+// The landing the figure stands on and the steps below it, each a solid block from the lawn up,
+// in two alternating tones with a dark nosing on its front edge so the steps read apart.
 void addStairs(engine::Scene& scene) {
     engine::GameObject& stairs = makeObject(scene, "Stairs", nullptr);
-    const engine::Material stone = patterned(Color::hex(0xc9c2b6), Color::hex(0xb3ab9e), engine::Pattern::Checker, 0.5f);
-    const engine::Material edge = plain(Color::hex(0xf2efe9));
+    const engine::Material tones[2] = {plain(Color::hex(0xe2d8c6)), plain(Color::hex(0xc7baa4))};
+    const engine::Material nosing = plain(Color::hex(0x7d6f5c));
     addSolidBlock(scene, "Landing", &stairs.transform(),
                   Vec3(Stairs::kCentreX, Stairs::kTopHeight * 0.5f, -Stairs::kLandingDepth * 0.5f),
-                  Vec3(Stairs::kWidth, Stairs::kTopHeight, Stairs::kLandingDepth), stone);
+                  Vec3(Stairs::kWidth, Stairs::kTopHeight, Stairs::kLandingDepth),
+                  patterned(Color::hex(0xb44a3c), Color::hex(0x9e3d31), engine::Pattern::Stripes, 0.5f));
     for (int i = 0; i < Stairs::kSteps; ++i) {
         const float height = Stairs::kTopHeight - Stairs::kStepRise * static_cast<float>(i + 1);
         const float z = Stairs::kStepDepth * (static_cast<float>(i) + 0.5f);
         engine::GameObject& step = addSolidBlock(scene, "Step" + std::to_string(i), &stairs.transform(),
                                                  Vec3(Stairs::kCentreX, height * 0.5f, z),
-                                                 Vec3(Stairs::kWidth, height, Stairs::kStepDepth), stone);
-        // A light nosing on each step's front edge, so the steps read apart from above.
-        addVisual(step, "Nosing", engine::PrimitiveMesh::Cube, edge,
-                  Vec3(0, height * 0.5f - 0.03f, Stairs::kStepDepth * 0.5f - 0.05f),
-                  Vec3(Stairs::kWidth + 0.02f, 0.07f, 0.11f), Vec3(0), false);
+                                                 Vec3(Stairs::kWidth, height, Stairs::kStepDepth), tones[i % 2]);
+        addVisual(step, "Nosing", engine::PrimitiveMesh::Cube, nosing,
+                  Vec3(0, height * 0.5f - 0.03f, Stairs::kStepDepth * 0.5f - 0.06f),
+                  Vec3(Stairs::kWidth + 0.02f, 0.08f, 0.13f), Vec3(0), false);
     }
 }
 
@@ -74,17 +75,17 @@ engine::Template pointsTextTemplate() {
     return {"PointsText", [](engine::GameObject& root) {
                 root.addComponent<ScoreTextScript>();
                 auto* text = root.addComponent<engine::TextMesh>();
-                text->characterSize = 0.7f;
+                text->characterSize = 0.45f;
             }};
 }
 
 engine::Template pushHintTemplate() {
     return {"PushHint", [](engine::GameObject& root) {
                 root.addComponent<DestoryText>();
-                engine::GameObject& label = makeChild(root, "Text", Vec3(0, 2.5f, 0));
+                engine::GameObject& label = makeChild(root, "Text", Vec3(0, 2.3f, 0));
                 auto* text = label.addComponent<engine::TextMesh>();
                 text->setText("PUSH ME!");
-                text->characterSize = 0.55f;
+                text->characterSize = 0.28f;
                 text->color = Color::hex(0xffe066);
             }};
 }
@@ -101,7 +102,7 @@ StairDismount& addFigure(engine::Scene& scene) {
 void addJumpingBox(engine::Scene& scene) {
     engine::GameObject& box = makeObject(scene, "JumpingBox", nullptr);
     box.addComponent<BoxJump>();
-    addVisual(box, "Look", engine::PrimitiveMesh::Cube, patterned(Color::hex(0xf08a24), Color::hex(0xd9731a), engine::Pattern::Checker, 0.5f),
+    addVisual(box, "Look", engine::PrimitiveMesh::Cube, glowing(Color::hex(0xff9a2a), 0.35f),
               Vec3(0, 0.5f, 0), Vec3(1));
 }
 

@@ -31,13 +31,13 @@ void buildDismountScene(engine::Scene& scene);
 
 // The flight of stairs: the top landing's height and the ground height under a point.
 struct DismountStairs {
-    static constexpr float kTopHeight = 4.8f;
-    static constexpr float kStepRise = 0.6f;
-    static constexpr float kStepDepth = 0.9f;
-    static constexpr int kSteps = 7;
-    static constexpr float kCentreX = -3;
+    static constexpr float kTopHeight = 4.5f;
+    static constexpr float kStepRise = 0.5f;
+    static constexpr float kStepDepth = 1.1f;
+    static constexpr int kSteps = 8;
+    static constexpr float kCentreX = -3.5f;
     static constexpr float kWidth = 5;
-    static constexpr float kLandingDepth = 3;
+    static constexpr float kLandingDepth = 2;
     // The height of the stairs' surface at (x, z), 0 off the stairs.
     static float surfaceAt(float x, float z);
 };
