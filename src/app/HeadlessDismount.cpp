@@ -10,12 +10,15 @@
 
 using namespace engine;
 
-bool runHeadlessDismount(Engine& eng, bool autoplay, int frames, DismountRun& out) {
+bool runHeadlessDismount(Engine& eng, const DismountOptions& o, DismountRun& out) {
     if (!eng.loadSceneNow(scenes::kDismountSceneName)) return false;
     DismountBot bot;
-    if (autoplay) eng.beforeInputSample = [&bot] { bot.tick(); };
-    const int total = frames < 0 ? kDismountDefaultFrames : frames;
-    for (int frame = 0; frame < total; ++frame) eng.frame(kHeadlessFrameTime);
+    if (o.autoplay) eng.beforeInputSample = [&bot] { bot.tick(); };
+    const int total = o.frames < 0 ? kDismountDefaultFrames : o.frames;
+    for (int frame = 0; frame < total; ++frame) {
+        eng.frame(kHeadlessFrameTime);
+        if (o.afterFrame) o.afterFrame();
+    }
     eng.beforeInputSample = nullptr;
     out.taps = bot.taps();
     out.getUps = bot.getUps();

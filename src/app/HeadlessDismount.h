@@ -3,7 +3,7 @@
 // Ends with one line on stdout: the taps, get-ups and the score.
 #pragma once
 
-#include <cstdint>
+#include <functional>
 
 namespace engine {
 class Engine;
@@ -17,5 +17,11 @@ struct DismountRun {
     int score = 0;
 };
 
+struct DismountOptions {
+    bool autoplay = true;
+    int frames = -1;  // -1: kDismountDefaultFrames
+    std::function<void()> afterFrame;  // observers (tests, benchmarks)
+};
+
 // False when the scene cannot be loaded.
-bool runHeadlessDismount(engine::Engine& eng, bool autoplay, int frames, DismountRun& out);
+bool runHeadlessDismount(engine::Engine& eng, const DismountOptions& options, DismountRun& out);

@@ -63,7 +63,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     if (h.scene == scenes::kDismountSceneName) {
         DismountRun run;
-        if (!runHeadlessDismount(eng, o.autoplay, o.frames, run)) return 2;
+        if (!runHeadlessDismount(eng, {.autoplay = o.autoplay, .frames = o.frames}, run)) return 2;
         std::printf("dismount: taps %d, get-ups %d, score %d\n", run.taps, run.getUps, run.score);
         return 0;
     }
