@@ -2,27 +2,47 @@
 
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "match/AudioManager.h"
 #include "match/Competitor.h"
+#include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
+#include "shot/ParabolaController_Demo.h"
 
 namespace {
 constexpr float kHandOverImpulse = 10;
 constexpr float kKnockBackImpulse = -15;
 constexpr float kDrag = 2;
+
+void playHitSound() {
+    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
+}
 }  // namespace
 
-std::optional<int> AIForceToBall::owner() const {
+std::optional<int> AIForceToBall::Opponent() const {
     const std::string& name = gameObject().name;
-    if (name == "AIFootball0") return Competitor::opponent(0);
-    if (name == "AIFootball1") return Competitor::opponent(1);
+    for (int n = 0; n < 2; ++n)
+        if (name == AIManager::BallName(n)) return n;
     return std::nullopt;
+}
+
+std::optional<int> AIForceToBall::owner() const {
+    const auto n = Opponent();
+    return n ? std::optional<int>(Competitor::opponent(*n)) : std::nullopt;
+}
+
+// A ball of another name earns opponent 1's bonus, though it scores for nobody.
+int AIForceToBall::bonusOwner() const {
+    return Opponent() == 0 ? Competitor::kOpponent0 : Competitor::kOpponent1;
 }
 
 void AIForceToBall::BallForce() {
     PushOn(kHandOverImpulse);
+    NextBall(false);
 }
 
 void AIForceToBall::BallForceWhenhitPlayer() {
     PushOn(kKnockBackImpulse);
+    NextBall(true);
 }
 
 void AIForceToBall::PushOn(float impulse) {
@@ -33,4 +53,47 @@ void AIForceToBall::PushOn(float impulse) {
         body->drag = kDrag;
         body->angularDrag = kDrag;
     }
+}
+
+void AIForceToBall::NextBall(bool evenWhenFinished) {
+    const auto n = Opponent();
+    AIManager* const ai = AIManager::_aimanager.get();
+    if (!n || !ai) return;
+    const ScoreManager* sm = ScoreManager::_instance.get();
+    if (!evenWhenFinished && sm && sm->competitors[Competitor::opponent(*n)].finished) return;
+    ai->GenerateBall(*n);
+    ai->BotsCanKickit(*n);
+}
+
+void AIForceToBall::onCollisionEnter(const engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->compareTag("Target")) {
+        HitObstacleFigure(*other);
+    } else if (other->compareTag("PyramindPerson")) {
+        HitPyramidFigure(*other);
+    } else if (other->compareTag("DrawSurface") && isGoal) {
+        LieAsScenery();
+        engine::destroy(this);
+    }
+}
+
+void AIForceToBall::HitObstacleFigure(const engine::GameObject&) {
+    if (isballgettouched) return;
+    playHitSound();
+    isballgettouched = true;
+    // The walking figure falls as a ragdoll here (MoveObstacle.RagDollHit on its root) once
+    // walking figures are in the game.
+    ProcessBall();
+    if (_parabola) _parabola->setEnabled(false);
+}
+
+void AIForceToBall::HitPyramidFigure(const engine::GameObject&) {
+    if (isballgettouched) return;
+    playHitSound();
+    isballgettouched = true;
+    // The pyramid collapses here (PyramidPerson.Disamble of the struck figure's ragdoll) once
+    // pyramids are in the game.
+    if (_parabola) _parabola->setEnabled(false);  // a running flight is pushed on and spent here
+    if (!isGoal) BallForceWhenhitPlayer();
 }

@@ -7,7 +7,6 @@
 #include "match/Competitor.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
-#include "shot/DontGoThroughThings.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
 
@@ -23,11 +22,6 @@ constexpr float kKeeperBounceDrag = 1;
 constexpr float kRestSpeed = 0.15f;
 constexpr float kGroundReach = 0.05f;
 
-template <class T>
-void DestroyComponentOf(engine::GameObject& go) {
-    if (T* c = go.getComponent<T>()) engine::destroy(c);
-}
-
 }  // namespace
 
 void ForceToBall::start() {
@@ -36,6 +30,10 @@ void ForceToBall::start() {
 }
 
 std::optional<int> ForceToBall::owner() const {
+    return Competitor::kPlayer;
+}
+
+int ForceToBall::bonusOwner() const {
     return Competitor::kPlayer;
 }
 
@@ -116,15 +114,8 @@ void ForceToBall::Freeze() {
     if (const auto ground = GroundBelow(); ground && restRadius_ > 0)
         transform().setPosition(ground->point + engine::Vec3(0, restRadius_, 0));
     EndFever();
-    engine::destroy(_parabola);
-    DestroyComponentOf<engine::ParticleCollider>(ball);
-    DestroyComponentOf<engine::ParticleRigidbody>(ball);
-    DestroyComponentOf<DontGoThroughThings>(ball);
-    engine::destroy(_rbody);
-    DestroyComponentOf<engine::SphereCollider>(ball);
-    DestroyComponentOf<engine::TrailRenderer>(ball);
-    ball.isStatic = true;
-    DestroyComponentOf<engine::AudioSource>(ball);
+    LieAsScenery();
+    if (auto* sound = ball.getComponent<engine::AudioSource>()) engine::destroy(sound);
     engine::destroy(this);
 }
 

@@ -164,6 +164,9 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         {7.0f, 1.5f, layout::kGoalLineZ},   // wide right
         {0.0f, 4.6f, layout::kGoalLineZ},   // over the bar
     };
+    // An opponent's ball at the miss collider would lock it against the player's misses.
+    ASSERT_TRUE(waitForBall());
+    silenceOpponents();
     const ScoreManager& sm = *ScoreManager::_instance;
     const MissedCollider& miss = the<MissedCollider>();
     int goals = 0;
