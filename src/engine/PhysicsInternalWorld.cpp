@@ -702,6 +702,9 @@ void PhysicsWorld::step(float dt) {
     w.writeBack(w.awake);
     w.contacts->collect(w.dispatcher, w.woken);
     w.writeBack(w.woken);
+    // The handlers below may destroy bodies: no pointer to one outlives the step.
+    for (Rigidbody::Impl* b : w.woken) b->wokenInStep = false;
+    w.woken.clear();
     w.contacts->dispatch();
 }
 
