@@ -218,6 +218,9 @@ public:
     const Skeleton& skeleton() const { return skeleton_; }
     // Binds the bones again, e.g. after the figure's hierarchy was rebuilt.
     void rebind();
+    // Someone else moved the bones (a get-up blend): the next step writes the whole pose again,
+    // even while the state holds a still pose.
+    void bonesMoved() { stillPosed_ = false; }
 
     std::string_view currentStateName() const;
     std::string_view nextStateName() const;  // empty unless cross-fading

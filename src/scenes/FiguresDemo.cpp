@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "obstacles/RagdollHelper.h"
 #include "scenes/Figures.h"
 
 #include <cmath>
@@ -135,6 +136,57 @@ void FigureLimpLoop::setLimp(bool limp) {
     transform().setRotation(standFacing_);
     restFigurePose(*animator);
     animator->setEnabled(true);
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+// ---- FigureBallThrower ----
+
+void FigureBallThrower::start() { startRoutine(IThrow()); }
+
+engine::Routine FigureBallThrower::IThrow() {
+    while (!spots.empty()) {
+        co_await engine::wait(interval);
+        if (last_) engine::destroy(last_.get());
+        const engine::Vec3 from = spots[static_cast<size_t>(thrown) % spots.size()];
+        last_ = engine::instantiate(ball, from, engine::Quat(1, 0, 0, 0));
+        ++thrown;
+    }
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+// ---- FigureWalkBack ----
+
+void FigureWalkBack::start() {
+    animator_ = gameObject().getComponent<engine::Animator>();
+    helper_ = gameObject().getComponent<RagdollHelper>();
+    home_ = transform().position();
+    homeFacing_ = transform().rotation();
+    animator_->setFloat("Forward", 1);
+}
+
+void FigureWalkBack::update() {
+    if (helper_->ragdolled()) {
+        walking_ = false;
+        return;
+    }
+    engine::Vec3 toHome = home_ - transform().position();
+    toHome.y = 0;
+    const float step = speed * engine::Time::deltaTime();
+    const bool away = glm::length(toHome) > 0.05f;
+    if (away) {
+        transform().setRotation(glm::slerp(transform().rotation(), engine::lookRotation(glm::normalize(toHome)), 0.15f));
+        transform().setPosition(transform().position() + glm::normalize(toHome) * std::min(step, glm::length(toHome)));
+    } else {
+        transform().setRotation(glm::slerp(transform().rotation(), homeFacing_, 0.1f));
+    }
+    if (away != walking_) animator_->setBool("Moving", away);
+    walking_ = away;
 }
 
 }  // namespace scenes

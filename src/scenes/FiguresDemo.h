@@ -1,11 +1,18 @@
 // The behaviours of the "Figures" scene, each driving one figure through its controller:
 // a walker going round a circle, a stroller that walks and stops, a kicker kicking, a keeper
-// diving to alternate sides, and a figure switched limp and back.
+// diving to alternate sides, a figure switched limp and back, and balls thrown at a
+// knock-down figure.
 #pragma once
 
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+#include <vector>
+
+class RagdollHelper;
 
 namespace scenes {
 
@@ -89,6 +96,40 @@ private:
     bool limp_ = false;
     engine::Vec3 standAt_{0};
     engine::Quat standFacing_{1, 0, 0, 0};
+};
+
+// Every `interval` seconds throws a ball carrying Ball from the next of `spots`; the ball flies
+// at the origin, where a knock-down figure stands, and is taken away when the next one comes.
+class FigureBallThrower : public engine::Behaviour {
+public:
+    engine::Template ball;
+    std::vector<engine::Vec3> spots;
+    float interval = 4;
+    int thrown = 0;
+
+    void start() override;
+
+private:
+    engine::Routine IThrow();
+    engine::Ref<engine::GameObject> last_;
+};
+
+// Takes a knock-down figure that has got up back to where it stood (walking), and turns it
+// to its old facing there, so the next ball finds it in its place.
+class FigureWalkBack : public engine::Behaviour {
+public:
+    float speed = 1.1f;
+
+    void start() override;
+    void update() override;
+    bool onAnimationEvent(std::string_view operation) override { return operation == "Step"; }
+
+private:
+    engine::Animator* animator_ = nullptr;
+    RagdollHelper* helper_ = nullptr;
+    engine::Vec3 home_{0};
+    engine::Quat homeFacing_{1, 0, 0, 0};
+    bool walking_ = false;
 };
 
 }  // namespace scenes

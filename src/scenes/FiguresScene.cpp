@@ -3,6 +3,7 @@
 #include "engine/Render.h"
 #include "scenes/Figures.h"
 #include "scenes/FiguresDemo.h"
+#include "scenes/RagdollTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/controllers/Controllers.h"
 
@@ -18,7 +19,8 @@ void addCamera(engine::Scene& scene) {
 
 void addGround(engine::Scene& scene) {
     addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40),
-                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
+                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4))
+        .tag = "Plane";  // the thrown balls roll on it without knocking it over
 }
 
 engine::GameObject& addFigure(engine::Scene& scene, const std::string& name, const Vec3& at, float heading,
@@ -52,6 +54,15 @@ void buildFiguresScene(engine::Scene& scene) {
             .addComponent<FigureDiveLoop>();
         addFigure(scene, "Limp", Vec3(1.6f, 0, 0), 160, looks::opponent0Kicker(), controllers::walker(), true)
             .addComponent<FigureLimpLoop>();
+
+        // A knock-down figure at the origin, where the thrown balls fly.
+        engine::GameObject& target = makeObject(scene, "Knockdown", nullptr, Vec3(0), Vec3(0, 180, 0));
+        addKnockDownRig(target, looks::opponent1Kicker(), controllers::walker());
+        target.addComponent<FigureWalkBack>();
+        auto* thrower = makeObject(scene, "Thrower", nullptr).addComponent<FigureBallThrower>();
+        thrower->ball = knockerBallTemplate();
+        thrower->interval = 5;
+        thrower->spots = {Vec3(0, 2, -3.5f), Vec3(-2.2f, 2, -2.8f), Vec3(2.2f, 2, -2.8f)};
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "obstacles/RagdollHelper.h"
 #include "scenes/FiguresDemo.h"
 #include "scenes/Scenes.h"
 
@@ -69,6 +70,38 @@ TEST_F(FiguresScene, TheFiguresWalkKickDiveAndGoLimpAndTheTraceSaysSo) {
     EXPECT_EQ(count("animevent \"Walker\" \"Step\""), walker->steps);
     EXPECT_GE(walker->steps, 11);  // two steps a second for six seconds
     EXPECT_GE(count("kinematic \"Hips\" false"), 1);
+}
+
+TEST_F(FiguresScene, ThrownBallsKnockTheFigureOverAndItGetsUpAndWalksBackEachTime) {
+    auto* thrower = only<scenes::FigureBallThrower>();
+    auto* back = only<scenes::FigureWalkBack>();
+    ASSERT_TRUE(thrower && back);
+    auto* helper = back->gameObject().getComponent<RagdollHelper>();
+    const Transform& root = back->transform();
+    const Transform& head = *back->gameObject().getComponent<Animator>()->getBoneTransform(HumanBone::Head);
+    ASSERT_LT(glm::length(root.position()), 1e-4f) << "it stands at the origin, where the balls fly";
+
+    int falls = 0, getUps = 0;
+    float lowestHead = 10;
+    auto last = helper->currentState();
+    for (int frame = 0; frame < 19 * 60; ++frame) {
+        eng.frames(1);
+        const auto now = helper->currentState();
+        if (now != last && now == RagdollHelper::RagdollState::ragdolled) ++falls;
+        if (now != last && now == RagdollHelper::RagdollState::animated) ++getUps;
+        if (now == RagdollHelper::RagdollState::ragdolled) lowestHead = std::min(lowestHead, head.position().y);
+        if (now == RagdollHelper::RagdollState::blendToAnim) EXPECT_GE(root.position().y, 0);
+        last = now;
+    }
+    EXPECT_EQ(thrower->thrown, 3);
+    EXPECT_EQ(falls, 3) << "every ball knocks it over";
+    EXPECT_EQ(getUps, 3);
+    EXPECT_LT(lowestHead, 0.5f) << "it lay on the lawn";
+    EXPECT_GT(head.position().y, 1.5f) << "standing";
+    Vec3 offHome = root.position();
+    offHome.y = 0;
+    EXPECT_LT(glm::length(offHome), 0.06f) << "back where it stood";
+    EXPECT_GT(glm::dot(root.forward(), Vec3(0, 0, -1)), 0.99f) << "facing the way it stood";
 }
 
 }  // namespace
