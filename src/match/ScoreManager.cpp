@@ -167,6 +167,7 @@ void ScoreManager::GenerateObstacle() {
 
 engine::Routine ScoreManager::_GenObs() {
     co_await engine::wait(kObstacleDelay);
+    if (Obstacle_Position.size() <= static_cast<size_t>(kLastRound) || !Obstacle_Position[1]) co_return;  // a scene without obstacles
     const GameManager* gm = GameManager::_instance.get();
     const bool twoPerRound = gm && gm->TotalLevel > kSingleLayoutUpToLevel;
     const bool done = twoPerRound ? SpawnDouble(GameLevel) : SpawnSingle(GameLevel);

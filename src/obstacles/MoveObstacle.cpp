@@ -1,5 +1,6 @@
 #include "obstacles/MoveObstacle.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
@@ -21,6 +22,7 @@ constexpr float kGlideRate = 0.01f;
 void MoveObstacle::start() {
     _ragHelper = gameObject().getComponent<RagdollHelper>();
     _rbody = gameObject().getComponent<engine::Rigidbody>();
+    anim_ = gameObject().getComponent<engine::Animator>();
     if (_rbody) _rbody->setKinematic(true);
     if (!isPyramid) startRoutine(WaitForit());
     if (StartingPoint) {
@@ -48,7 +50,12 @@ engine::Routine MoveObstacle::WaitForit() {
 }
 
 void MoveObstacle::fixedUpdate() {
-    if (isPyramid || !ismove) return;
+    const bool walking = !isPyramid && ismove && (PlayerName == "F5" || PlayerName == "F4" || PlayerName == "6");
+    if (anim_) {
+        anim_->setBool("Moving", walking);
+        anim_->setFloat("Forward", walking ? 1.0f : 0.0f);
+    }
+    if (!walking) return;
     if (PlayerName == "F5")
         Glide();
     else if (PlayerName == "F4")

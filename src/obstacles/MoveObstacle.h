@@ -18,6 +18,7 @@
 // Pyramid figures (`isPyramid`) never blink and never move.
 #pragma once
 
+#include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -27,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class MoveObstacle : public engine::Behaviour {
 public:
@@ -45,6 +47,8 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+    // The walk's footfalls ("Step") need nothing of the obstacle.
+    bool onAnimationEvent(std::string_view operation) override { return operation == "Step"; }
 
     // Knocks the figure down and starts its recovery.
     void RagDollHit();
@@ -60,4 +64,5 @@ private:
     engine::Ref<engine::Rigidbody> _rbody;
     float startTime = 0;
     float journeylenght = 0;
+    engine::Ref<engine::Animator> anim_;  // walks while the figure moves
 };
