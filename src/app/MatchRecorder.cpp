@@ -41,6 +41,8 @@ void MatchRecorder::observe() {
         stats.score = competitor.score;
         stats.round = competitor.round;
         stats.name = competitor.name;
+        stats.obstacleKnockDowns = competitor.obstacleKnockDowns;
+        stats.pyramidKnockDowns = competitor.pyramidKnockDowns;
     }
 
     if (!s_.finished && !sm->PlayerRanks.empty()) {
@@ -84,6 +86,8 @@ std::string toJson(const MatchSummary& s) {
         cj["round"] = c.round;
         cj["shots"] = c.shots;
         cj["goals"] = c.goals;
+        cj["obstacle_knockdowns"] = c.obstacleKnockDowns;
+        cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;

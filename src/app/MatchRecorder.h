@@ -1,5 +1,5 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
-// competitor, the winner and the ranking, how long it took. It reads the scoreboard once per
+// competitor (and the obstacle and pyramid figures each knocked over), the winner and the ranking, how long it took. It reads the scoreboard once per
 // frame and never changes the game.
 #pragma once
 
@@ -22,6 +22,8 @@ struct CompetitorStats {
     int round = 0;
     int shots = 0;
     int goals = 0;
+    int obstacleKnockDowns = 0;  // walking obstacle figures its balls knocked over
+    int pyramidKnockDowns = 0;   // pyramids its balls brought down
 };
 
 struct MatchSummary {

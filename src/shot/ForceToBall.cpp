@@ -129,7 +129,9 @@ void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     engine::GameObject& figure = limb.transform().root().gameObject();
     auto* obstacle = figure.getComponent<MoveObstacle>();
     isballgettouched = true;
-    if (sm) ++sm->competitors[Competitor::kPlayer].obstacleKnockDowns;
+    const auto* helper = figure.getComponent<RagdollHelper>();
+    const bool standing = !helper || !helper->ragdolled();
+    if (sm && (IsFevarBarFull || standing)) ++sm->competitors[Competitor::kPlayer].obstacleKnockDowns;
     if (IsFevarBarFull) {
         if (sm) sm->isRagDollTouch = true;
         if (sm) sm->GenerateObstacle();
@@ -153,7 +155,7 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     RagdollHelper* helper = link ? link->_rag.get() : nullptr;
     auto* top = helper ? helper->gameObject().getComponent<PyramidPerson>() : nullptr;
     ScoreManager* sm = ScoreManager::_instance.get();
-    if (sm) ++sm->competitors[Competitor::kPlayer].pyramidKnockDowns;
+    if (sm && helper && !helper->ragdolled()) ++sm->competitors[Competitor::kPlayer].pyramidKnockDowns;
     if (IsFevarBarFull) {
         engine::Haptics::impulse(engine::HapticStrength::Medium);
         isballgettouched = true;
