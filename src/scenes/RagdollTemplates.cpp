@@ -38,11 +38,19 @@ engine::Template knockDownFigureTemplate(std::string name, FigureLook look, engi
             }};
 }
 
+void LimpFigureRest::update() {
+    if (pushBody) return;
+    for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true)) body->setKinematic(true);
+    engine::destroy(this);
+}
+
 ForceRagdoll& addRagdollRig(engine::GameObject& root, const FigureLook& look, float mass) {
     buildFigure(root, look, {.limbBodies = true, .mass = mass});
     setFigureKinematic(root, false);
+    auto* hips = root.transform().find("Hips")->gameObject().getComponent<engine::Rigidbody>();
     auto* force = root.addComponent<ForceRagdoll>();
-    force->_rbody = root.transform().find("Hips")->gameObject().getComponent<engine::Rigidbody>();
+    force->_rbody = hips;
+    root.addComponent<LimpFigureRest>()->pushBody = hips;
     return *force;
 }
 

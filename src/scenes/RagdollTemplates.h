@@ -11,13 +11,19 @@
 //
 // A ragdoll is a limp figure from its first frame: every limb dynamic, no animation, and a
 // ForceRagdoll that pushes its hips by the clone's name and removes that push body 2 s later.
+// The legs and the trunk hang from the hips by their joints, which go with that body; so
+// that the figure does not come apart at the waist, `LimpFigureRest` then turns its other
+// limbs kinematic where they lie (by then it has come to rest), and it stays as scenery.
 // The goalkeeper knocked over and an obstacle or pyramid figure taken away by a fever shot are
 // replaced by one, cloned where the figure stood (or where the ball was) and, for the fever
 // shot, named "Funny1" before its first frame.
 #pragma once
 
 #include "engine/Animator.h"
+#include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "scenes/Figures.h"
 
@@ -27,6 +33,13 @@ class ForceRagdoll;
 class RagdollHelper;
 
 namespace scenes {
+
+// On a ragdoll: once `pushBody` is gone, every other limb body stops where it is.
+class LimpFigureRest : public engine::Behaviour {
+public:
+    engine::Ref<engine::Rigidbody> pushBody;
+    void update() override;
+};
 
 struct KnockDownOptions {
     std::string limbTag;       // given to every limb that carries a collider; empty: untagged

@@ -1,5 +1,5 @@
 // The ragdoll template: a limp figure pushed once by its name, its push body and ForceRagdoll
-// gone 2 s later.
+// gone 2 s later, the rest of it left lying whole.
 #include "RagdollFixture.h"
 
 #include "obstacles/ForceRagdoll.h"
@@ -25,7 +25,7 @@ TEST_F(RagdollFixture, ARagdollIsPushedByItsNameAndLosesItsPushTwoSecondsLater) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::GameObject* ragdoll = engine::instantiate(scenes::keeperRagdollTemplate(), Vec3(0, 4, 0), engine::euler(0, c.heading, 0));
+        engine::GameObject* ragdoll = engine::instantiate(scenes::keeperRagdollTemplate(), Vec3(0, 0, 0), engine::euler(0, c.heading, 0));
         ragdoll->name = c.name;  // named before its first frame, as the fever shot does
         const auto limbs = ragdoll->getComponentsInChildren<engine::Rigidbody>(true);
         ASSERT_EQ(limbs.size(), 14u);
@@ -42,7 +42,15 @@ TEST_F(RagdollFixture, ARagdollIsPushedByItsNameAndLosesItsPushTwoSecondsLater) 
         seconds(0.2f);
         EXPECT_EQ(ragdoll->getComponent<ForceRagdoll>(), nullptr);
         EXPECT_EQ(childNamed(*ragdoll, "Hips")->getComponent<engine::Rigidbody>(), nullptr);
-        EXPECT_EQ(ragdoll->getComponentsInChildren<engine::Rigidbody>(true).size(), 13u);
+        // The rest lie where they came to rest, the figure whole: no limb parts from the hips.
+        const auto rest = ragdoll->getComponentsInChildren<engine::Rigidbody>(true);
+        EXPECT_EQ(rest.size(), 13u);
+        const engine::Transform& hips = *ragdoll->transform().find("Hips");
+        std::vector<Vec3> lying;
+        for (const engine::Transform* t : hips.children()) lying.push_back(t->position());
+        seconds(2);
+        for (const engine::Rigidbody* b : rest) EXPECT_TRUE(b->isKinematic()) << b->gameObject().name;
+        for (size_t i = 0; i < lying.size(); ++i) EXPECT_LT(glm::length(hips.child(static_cast<int>(i))->position() - lying[i]), 1e-3f);
         engine::destroy(ragdoll);
         eng.frames(1);
     }

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 using engine::HumanBone;
 using engine::Quat;
 using engine::Vec3;

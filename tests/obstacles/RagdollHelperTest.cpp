@@ -3,6 +3,7 @@
 #include "RagdollFixture.h"
 
 #include "match/GameManager.h"
+#include "obstacles/RagdollperAll.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,29 @@ TEST_F(RagdollFixture, MakeTobackWaitsByThePlayersLevelAndGetsTheFigureUpOnce) {
         EXPECT_EQ(helper->currentState(), State::animated);
         seconds(0.5f);
         EXPECT_EQ(helper->currentState(), State::animated);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RagdollFixture, EveryLimbOfALinkedFigureLeadsABallToItsFigure) {
+    scene->build([&] {
+        figure = &scenes::makeObject(*scene, "Pyramid figure", nullptr, Vec3(0));
+        helper = &scenes::addKnockDownRig(*figure, scenes::looks::walker(), standingController(),
+                                          {.limbTag = "PyramindPerson", .linkLimbs = true, .blendTime = 0.8f});
+    });
+    eng.frames(1);
+    EXPECT_FLOAT_EQ(helper->ragdollToAnimBlendTime, 0.8f);
+    const auto colliders = figure->getComponentsInChildren<engine::Collider>(true);
+    ASSERT_EQ(colliders.size(), 14u);
+    for (const engine::Collider* c : colliders) {
+        const engine::GameObject& limb = c->gameObject();
+        EXPECT_EQ(limb.tag, "PyramindPerson") << limb.name;
+        const auto* link = limb.getComponent<RagdollperAll>();
+        ASSERT_NE(link, nullptr) << limb.name;
+        EXPECT_EQ(link->_rag.get(), helper) << limb.name;
     }
 }
 
