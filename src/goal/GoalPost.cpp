@@ -5,10 +5,14 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "match/AudioManager.h"
+#include "match/Competitor.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
+
+#include <optional>
 
 namespace {
 
@@ -31,8 +35,11 @@ void GoalPost::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& ball = other.gameObject();
     if (!ball.compareTag("Ball")) return;
     ForceToBall* force = ball.getComponent<ForceToBall>();
-    // Opponents' balls score here through AIForceToBall once the opponents are in the game.
-    if (!force || force->isGoal) return;
+    if (!force) {
+        if (auto* opponentBall = ball.getComponent<AIForceToBall>()) OpponentGoal(*opponentBall);
+        return;
+    }
+    if (force->isGoal) return;
 
     if (AudioManager* audio = AudioManager::_instance.get()) audio->SoundGoal();
     isGoal = true;
@@ -49,6 +56,23 @@ void GoalPost::onTriggerEnter(engine::Collider& other) {
     }
     if (sm) sm->SetPlayerScore(1);
     startRoutine(SplashEffectOn());
+}
+
+// No sound, no haptics, no floating text and no splash: only the player's goals are cheered.
+// The flight's stop hands the ball on (and places that opponent's next ball) before the goal
+// is counted; a ball of another name scores for nobody.
+void GoalPost::OpponentGoal(AIForceToBall& ball) {
+    if (ball.isGoal) return;
+    isGoal = true;
+    ball.isGoal = true;
+    DropIntoNet(ball.gameObject());
+    ScoreManager* sm = ScoreManager::_instance.get();
+    if (!sm) return;
+    const std::optional<int> owner = ball.owner();
+    if (owner == Competitor::kOpponent0)
+        sm->AI0SetPlayerScore(1);
+    else if (owner == Competitor::kOpponent1)
+        sm->AI1SetPlayerScore(1);
 }
 
 engine::Routine GoalPost::SplashEffectOn() {

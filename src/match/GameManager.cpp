@@ -10,6 +10,7 @@
 #include "goal/GoalPost.h"
 #include "match/AudioManager.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/PathCreator.h"
@@ -49,7 +50,10 @@ void GameManager::start() {
     PanelActiveDeactive(kCountdownPanel);
     startRoutine(StartTimer());
     GeneratreBall();
-    // The opponents' scheduler places both opponents' first balls here (AI0GenerateBall, AI1GenerateBall) once it lands.
+    if (AIManager* ai = AIManager::_aimanager.get()) {
+        ai->AI0GenerateBall();
+        ai->AI1GenerateBall();
+    }
 }
 
 void GameManager::SetLevel() {
@@ -75,7 +79,10 @@ engine::Routine GameManager::StartTimer() {
 void GameManager::GameStart() {
     PanelActiveDeactive(kPlayPanel);
     isGameStart = true;
-    // The opponents' scheduler starts both opponents' shot cycles here (BotsCanKickit0, BotsCanKickit1) once it lands.
+    if (AIManager* ai = AIManager::_aimanager.get()) {
+        ai->BotsCanKickit0();
+        ai->BotsCanKickit1();
+    }
 }
 
 void GameManager::PanelActiveDeactive(int panelnumber) {

@@ -4,6 +4,8 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
+#include "opponents/AIManager.h"
+#include "opponents/AIPlayer.h"
 #include "shot/Player.h"
 
 #include <string>
@@ -39,6 +41,16 @@ void addPlayer(const MatchSetup& setup) {
     auto* player = setup.player->addComponent<Player>();
     player->_pathcreator = setup.pathCreator;
     player->setEnabled(false);  // a released stroke turns it on, and with it the kick
+}
+
+void addOpponentKickers(const MatchSetup& setup) {
+    for (size_t n = 0; n < setup.opponents.size(); ++n) {
+        const engine::Ref<engine::GameObject>& opponent = setup.opponents[n];
+        if (!opponent) continue;
+        auto* kicker = opponent->addComponent<AIPlayer>();
+        kicker->_anim = setup.opponentAnimators[n];
+        kicker->setEnabled(false);  // switching it on arms its kick
+    }
 }
 
 GameManager& addGameManager(engine::Scene& scene, const MatchSetup& setup) {
@@ -94,6 +106,7 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     sm->MainBG = hud.mainBg;
     sm->CircleBg = hud.circleBg;
     sm->Txt_PlayerName = hud.resultNames;
+    sm->Txt_PlayerScore = hud.resultScores;
     sm->Sprite_Bg = setup.pictures.rows;
     sm->Sprite_CircleBG = setup.pictures.badges;
     sm->Win = hud.win;
@@ -110,13 +123,29 @@ Timer& addTimer(engine::Scene& scene, const MatchHud& hud) {
     return *timer;
 }
 
+AIManager& addAIManager(engine::Scene& scene, const MatchSetup& setup) {
+    auto* ai = scene.createObject("AIManager")->addComponent<AIManager>();
+    for (size_t n = 0; n < ai->shooters.size(); ++n) {
+        AIManager::Shooter& shooter = ai->shooters[n];
+        const OpponentShot& shot = setup.opponentShots[n];
+        shooter.figure = setup.opponents[n];
+        shooter.ballSpot = shot.ballSpot;
+        shooter.ballTemplate = shot.ball;
+        shooter.parabolaRoot = shot.parabolaRoot;
+        shooter.pathSetter = shot.pathSetter;
+    }
+    return *ai;
+}
+
 }  // namespace
 
 Match wireMatch(engine::Scene& scene, const MatchSetup& setup) {
     AudioManager& audio = addAudioManager(scene, setup.sounds);
     addPlayer(setup);
+    addOpponentKickers(setup);
     GameManager& game = addGameManager(scene, setup);
     ScoreManager& score = addScoreManager(scene, setup);
     Timer& timer = addTimer(scene, setup.hud);
-    return {audio, game, score, timer};
+    AIManager& opponents = addAIManager(scene, setup);
+    return {audio, game, score, timer, opponents};
 }

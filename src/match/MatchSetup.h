@@ -4,11 +4,13 @@
 // A scene that plays a match (the game scene "2", and the small scenes of the tests) builds
 // its pitch, kickers, stroke capture, goal, HUD and sound clips, gathers them here and calls
 // wireMatch once, inside its build. wireMatch gives the player's kicker its Player (off until
-// a stroke is released) and creates, in this order, the sound cues (with their sources), the
-// match controller, the scoreboard with the three competitors' kickers, and the count-down
-// clock (stopped), each with every reference it reads. Nothing else sets those fields.
+// a stroke is released) and each opponent's kicker its AIPlayer (off until its first kick is
+// armed), and creates, in this order, the sound cues (with their sources), the match
+// controller, the scoreboard with the three competitors' kickers, the count-down clock
+// (stopped) and the opponents' scheduler, each with every reference it reads. Nothing else sets those fields.
 #pragma once
 
+#include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -25,7 +27,9 @@ class GameManager;
 class GoalPost;
 class PathCreator;
 class ScoreManager;
+class SetBallPath;
 class Timer;
+class AIManager;
 
 // The match's UI: three panels (countdown, play, result), exactly one shown at a time.
 struct MatchHud {
@@ -38,6 +42,7 @@ struct MatchHud {
     engine::Ref<engine::GameObject> win, loss;
     std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
     std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
+    std::vector<engine::Ref<engine::UIText>> resultScores;       // by place, beside the names
     engine::Ref<engine::UIText> minutes, seconds;
 };
 
@@ -62,6 +67,15 @@ struct MatchObstacles {
     std::vector<engine::Ref<engine::GameObject>> pyramids;
 };
 
+// One opponent's shooting: where its balls rest, its ball template (its clones are named by
+// the scheduler), the root of its flight points and the setter that redraws them.
+struct OpponentShot {
+    engine::Ref<engine::Transform> ballSpot;
+    engine::Template ball;
+    engine::Ref<engine::GameObject> parabolaRoot;
+    engine::Ref<SetBallPath> pathSetter;
+};
+
 struct MatchSetup {
     // The view and the rounds: camera z, kicker z and fog end distance per round (six each),
     // and the parent of the level environments.
@@ -73,6 +87,8 @@ struct MatchSetup {
     // the scene, in competitor order.
     engine::Ref<engine::GameObject> player;
     std::array<engine::Ref<engine::GameObject>, 2> opponents;
+    std::array<engine::Ref<engine::Animator>, 2> opponentAnimators;  // play "Kick" at each kick
+    std::array<OpponentShot, 2> opponentShots;  // an opponent without a ball spot never shoots
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;
 
     // The player's shot: its ball spot, the stroke capture and the ball template.
@@ -99,6 +115,7 @@ struct Match {
     GameManager& game;
     ScoreManager& score;
     Timer& timer;
+    AIManager& opponents;
 };
 
 Match wireMatch(engine::Scene& scene, const MatchSetup& setup);

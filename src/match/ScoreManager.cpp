@@ -10,6 +10,7 @@
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
 #include "obstacles/MoveObstacle.h"
+#include "opponents/AIManager.h"
 #include "progress/PendingReward.h"
 #include "shot/Player.h"
 
@@ -370,7 +371,7 @@ void ScoreManager::GameOver() {
     for (size_t c = 0; c < competitors.size(); ++c) {
         Competitor& competitor = competitors[c];
         competitor.place = PlaceOf(competitor.kicker.get());
-        WriteResultRow(static_cast<int>(c), competitor.place, competitor.name);
+        WriteResultRow(static_cast<int>(c), competitor.place, competitor);
     }
     if (Player* player = PlayerKicker()) player->rank = competitors[Competitor::kPlayer].place;
     if (AIPlayer* ai = AI0()) ai->Rank = competitors[Competitor::kOpponent0].place;
@@ -398,8 +399,10 @@ void ScoreManager::AdvanceRounds(Competitor& competitor) {
         if (competitor.round == k - 1) {
             competitor.round = k;
             competitor.goalsInRound = 0;
-            // An opponent's scheduler walks its kicker to round k (SetAI<n>_PlayerPosition) once it lands.
-            if (isPlayer) SetGameLevel();
+            if (isPlayer)
+                SetGameLevel();
+            else if (AIManager* ai = AIManager::_aimanager.get())
+                ai->SetPlayerPosition(OpponentNumber(competitor), k);
         }
         if (isPlayer && playerLevel == k - 1) playerLevel = k;
     }
@@ -454,13 +457,14 @@ void ScoreManager::StoreBestScore() {
     if (PlayerScore > engine::Settings::getInt("BestScore", 0)) engine::Settings::setInt("BestScore", PlayerScore);
 }
 
-void ScoreManager::WriteResultRow(int competitor, int place, const std::string& name) {
+void ScoreManager::WriteResultRow(int competitor, int place, const Competitor& who) {
     if (place < 0) return;
     const auto row = static_cast<size_t>(place);
     const auto c = static_cast<size_t>(competitor);
     CircleBg.at(row)->sprite = Sprite_CircleBG.at(c);
     MainBG.at(row)->sprite = Sprite_Bg.at(c);
-    Txt_PlayerName.at(row)->setText(name);
+    Txt_PlayerName.at(row)->setText(who.name);
+    if (row < Txt_PlayerScore.size()) Txt_PlayerScore[row]->setText(std::to_string(who.score));
 }
 
 Player* ScoreManager::PlayerKicker() const {

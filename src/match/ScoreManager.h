@@ -93,6 +93,7 @@ public:
     std::vector<engine::Ref<engine::UIImage>> MainBG;         // by finishing place
     std::vector<engine::Ref<engine::UIImage>> CircleBg;       // by finishing place
     std::vector<engine::Ref<engine::UIText>> Txt_PlayerName;  // by finishing place
+    std::vector<engine::Ref<engine::UIText>> Txt_PlayerScore;  // by finishing place: the points beside the name
     std::vector<std::shared_ptr<const engine::Picture>> Sprite_Bg;        // by competitor
     std::vector<std::shared_ptr<const engine::Picture>> Sprite_CircleBG;  // by competitor
     engine::Ref<engine::GameObject> Win;
@@ -171,8 +172,12 @@ private:
     void FillBars(float dt);
     void StoreWin();
     void StoreBestScore();  // the player's final score, when it beats the stored "BestScore"
-    void WriteResultRow(int competitor, int place, const std::string& name);
+    void WriteResultRow(int competitor, int place, const Competitor& who);
     Player* PlayerKicker() const;
     AIPlayer* OpponentKicker(int competitor) const;
+    // 0 or 1 for an opponent's record.
+    int OpponentNumber(const Competitor& opponent) const {
+        return static_cast<int>(&opponent - &competitors[Competitor::kOpponent0]);
+    }
     int PlaceOf(const engine::GameObject* kicker) const;
 };

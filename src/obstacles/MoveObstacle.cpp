@@ -27,6 +27,7 @@ void MoveObstacle::start() {
     if (!isPyramid) startRoutine(WaitForit());
     if (StartingPoint) {
         startTime = static_cast<float>(engine::Time::time());
+        legSteps_ = 0;
         journeylenght = engine::distance(StartingPoint->position(), EndingPoint->position());
     }
 }
@@ -68,13 +69,17 @@ void MoveObstacle::Glide() {
     if (!StartingPoint || !EndingPoint) return;
     engine::Transform& t = transform();
     const engine::Vec3 end = EndingPoint->position();
-    const float now = static_cast<float>(engine::Time::time());
+    // The leg's time is counted in physics steps, so a glide is the same at any point of the
+    // game clock (a float clock far into a run would round it differently).
+    ++legSteps_;
     float progress = 0;
     if (engine::distance(t.position(), end) < kRestartDistance) {
-        startTime = now;
+        startTime = static_cast<float>(engine::Time::time());
+        legSteps_ = 0;
         t.setPosition(StartingPoint->position());
     } else if (journeylenght > 0) {
-        progress = (now - startTime) * kGlideRate / journeylenght;
+        const float sinceLegBegan = static_cast<float>(legSteps_) * engine::Time::fixedDeltaTime();
+        progress = sinceLegBegan * kGlideRate / journeylenght;
     }
     t.setPosition(engine::lerp(t.position(), end, std::clamp(progress, 0.0f, 1.0f)));
 }

@@ -64,5 +64,6 @@ private:
     engine::Ref<engine::Rigidbody> _rbody;
     float startTime = 0;
     float journeylenght = 0;
+    int legSteps_ = 0;  // physics steps since the current glide leg began
     engine::Ref<engine::Animator> anim_;  // walks while the figure moves
 };

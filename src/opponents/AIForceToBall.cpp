@@ -2,27 +2,50 @@
 
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "match/AudioManager.h"
 #include "match/Competitor.h"
+#include "match/ScoreManager.h"
+#include "obstacles/MoveObstacle.h"
+#include "obstacles/PyramidPerson.h"
+#include "obstacles/RagdollperAll.h"
+#include "opponents/AIManager.h"
+#include "shot/ParabolaController_Demo.h"
 
 namespace {
 constexpr float kHandOverImpulse = 10;
 constexpr float kKnockBackImpulse = -15;
 constexpr float kDrag = 2;
+
+void playHitSound() {
+    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
+}
 }  // namespace
 
-std::optional<int> AIForceToBall::owner() const {
+std::optional<int> AIForceToBall::Opponent() const {
     const std::string& name = gameObject().name;
-    if (name == "AIFootball0") return Competitor::opponent(0);
-    if (name == "AIFootball1") return Competitor::opponent(1);
+    for (int n = 0; n < 2; ++n)
+        if (name == AIManager::BallName(n)) return n;
     return std::nullopt;
+}
+
+std::optional<int> AIForceToBall::owner() const {
+    const auto n = Opponent();
+    return n ? std::optional<int>(Competitor::opponent(*n)) : std::nullopt;
+}
+
+// A ball of another name earns opponent 1's bonus, though it scores for nobody.
+int AIForceToBall::bonusOwner() const {
+    return Opponent() == 0 ? Competitor::kOpponent0 : Competitor::kOpponent1;
 }
 
 void AIForceToBall::BallForce() {
     PushOn(kHandOverImpulse);
+    NextBall(false);
 }
 
 void AIForceToBall::BallForceWhenhitPlayer() {
     PushOn(kKnockBackImpulse);
+    NextBall(true);
 }
 
 void AIForceToBall::PushOn(float impulse) {
@@ -33,4 +56,61 @@ void AIForceToBall::PushOn(float impulse) {
         body->drag = kDrag;
         body->angularDrag = kDrag;
     }
+}
+
+void AIForceToBall::NextBall(bool evenWhenFinished) {
+    const auto n = Opponent();
+    AIManager* const ai = AIManager::_aimanager.get();
+    if (!n || !ai) return;
+    const ScoreManager* sm = ScoreManager::_instance.get();
+    if (!evenWhenFinished && sm && sm->competitors[Competitor::opponent(*n)].finished) return;
+    ai->GenerateBall(*n);
+    ai->BotsCanKickit(*n);
+}
+
+void AIForceToBall::onCollisionEnter(const engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->compareTag("Target")) {
+        HitObstacleFigure(*other);
+    } else if (other->compareTag("PyramindPerson")) {
+        HitPyramidFigure(*other);
+    } else if (other->compareTag("DrawSurface") && isGoal) {
+        LieAsScenery();
+        engine::destroy(this);
+    }
+}
+
+// The summary's count of the figures this opponent's balls brought down.
+void AIForceToBall::countKnockDown(bool pyramid) const {
+    ScoreManager* sm = ScoreManager::_instance.get();
+    const auto who = owner();
+    if (!sm || !who) return;
+    Competitor& c = sm->competitors[static_cast<size_t>(*who)];
+    ++(pyramid ? c.pyramidKnockDowns : c.obstacleKnockDowns);
+}
+
+void AIForceToBall::HitObstacleFigure(const engine::GameObject& limb) {
+    if (isballgettouched) return;
+    playHitSound();
+    isballgettouched = true;
+    engine::GameObject& figure = const_cast<engine::GameObject&>(limb).transform().root().gameObject();
+    const auto* helper = figure.getComponent<RagdollHelper>();
+    if (helper && !helper->ragdolled()) countKnockDown(false);
+    if (auto* obstacle = figure.getComponent<MoveObstacle>()) obstacle->RagDollHit();
+    ProcessBall();
+    if (_parabola) _parabola->setEnabled(false);
+}
+
+void AIForceToBall::HitPyramidFigure(const engine::GameObject& limb) {
+    if (isballgettouched) return;
+    playHitSound();
+    isballgettouched = true;
+    const auto* link = limb.getComponent<RagdollperAll>();
+    RagdollHelper* helper = link ? link->_rag.get() : nullptr;
+    if (helper && !helper->ragdolled()) countKnockDown(true);
+    if (helper)
+        if (auto* person = helper->gameObject().getComponent<PyramidPerson>()) person->Disamble();
+    if (_parabola) _parabola->setEnabled(false);  // a running flight is pushed on and spent here
+    if (!isGoal) BallForceWhenhitPlayer();
 }

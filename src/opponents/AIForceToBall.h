@@ -3,8 +3,14 @@
 // Its name tells whose it is: "AIFootball0" is opponent 0's, "AIFootball1" opponent 1's, and
 // a ball of any other name scores for nobody. Unlike the player's ball, its end-of-flight
 // push leaves it unable to score (an opponent scores only with a ball still in flight), and
-// neither push touches gravity: both set drag 2 and angular drag 2. The scheduler that places
-// and kicks these balls, and their reactions to figures and the ground, are the opponents'.
+// neither push touches gravity: both set drag 2 and angular drag 2. Both pushes ask the
+// scheduler (AIManager) for that opponent's next ball, by the ball's name; the end-of-flight
+// push not once the scoreboard has marked the opponent finished, the knock-back always.
+//
+// Its one figure contact (a walking obstacle figure, "Target", or a pyramid figure,
+// "PyramindPerson") plays the hit sound and knocks the figure over; the ball's flight stops
+// there. Touching the ground ("DrawSurface") once it can no longer score leaves it lying as
+// scenery: its flight, physics and trail are stripped, its sound stays.
 #pragma once
 
 #include "shot/BallBehaviour.h"
@@ -14,9 +20,17 @@
 class AIForceToBall : public BallBehaviour {
 public:
     std::optional<int> owner() const override;
+    int bonusOwner() const override;
     void BallForce() override;
     void BallForceWhenhitPlayer() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
 
 private:
     void PushOn(float impulse);  // the ball is spent: it can no longer score
+    // Opponent 0 or 1 by the ball's name, none for another name.
+    std::optional<int> Opponent() const;
+    void NextBall(bool evenWhenFinished);
+    void HitObstacleFigure(const engine::GameObject& figure);
+    void HitPyramidFigure(const engine::GameObject& figure);
+    void countKnockDown(bool pyramid) const;
 };

@@ -42,8 +42,6 @@ inline constexpr float kCameraFieldOfView = 60;
 // The kickers, left to right: opponent 0 (red), the player (blue), opponent 1 (yellow). Each
 // ball rests 1 m in front of its kicker and 0.6 m to its right (everyone kicks right-footed).
 inline constexpr float kPlayerKickerX = -0.6f;
-inline constexpr float kOpponent0KickerX = -2.6f;
-inline constexpr float kOpponent1KickerX = 2.2f;
 inline constexpr engine::Vec3 kBallOffset{0.6f, 0.25f, 1.0f};
 inline constexpr float kBallRadius = 0.25f;
 inline constexpr float kBallSpeed = 8;
@@ -52,5 +50,20 @@ inline constexpr float kBallSpeed = 8;
 inline constexpr engine::Vec3 kNameLabelOffset{0, 0.2f, -1.1f};
 
 inline constexpr float kKeeperZ = kGoalLineZ - 0.9f;
+
+// The opponents shoot from the player's distance of each round, beside the player, each ball
+// on its own spot (x below). An opponent's object stands where its ball rests, as the
+// opponents' walks keep the spot there; the figure stands a little behind and left of it, as a
+// right-footed kicker behind its ball. Both stand close enough to the middle to be in the
+// portrait view in every round.
+inline constexpr float kOpponent0BallX = -1.7f;
+inline constexpr float kOpponent1BallX = 2.3f;
+inline constexpr engine::Vec3 kOpponentFigureOffset{-0.55f, 0, -0.45f};
+inline constexpr float kOpponentBallSpeed = 8;
+// The opponents' flight points: the middle one above the pitch in front of the nearest
+// round's spot, the last one behind the goal line; the path setter moves them sideways and
+// the last one up or down.
+inline constexpr engine::Vec3 kOpponentMiddlePoint{0, 2.6f, 22};
+inline constexpr engine::Vec3 kOpponentLastPoint{0, 1.5f, kGoalLineZ + 0.8f};
 
 }  // namespace scenes::layout

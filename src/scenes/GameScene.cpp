@@ -8,7 +8,6 @@
 #include "match/GameManager.h"
 #include "match/MatchSetup.h"
 #include "match/ScoreManager.h"
-#include "opponents/AIPlayer.h"
 #include "scenes/BallTemplate.h"
 #include "scenes/Figures.h"
 #include "scenes/controllers/Controllers.h"
@@ -18,6 +17,7 @@
 #include "scenes/KeeperTemplate.h"
 #include "scenes/LevelEnvironments.h"
 #include "scenes/Obstacles.h"
+#include "scenes/OpponentShots.h"
 #include "scenes/Pitch.h"
 #include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
@@ -26,6 +26,7 @@
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
+#include <cmath>
 #include <future>
 #include <memory>
 #include <string>
@@ -90,11 +91,31 @@ engine::TextMesh& addNameLabel(engine::GameObject& kicker, const std::string& na
     return *text;
 }
 
+struct OpponentLook {
+    float ballX;
+    FigureLook figure;
+    Color label, ball;
+};
+
+OpponentLook opponentLook(int n) {
+    if (n == 0) return {kOpponent0BallX, looks::opponent0Kicker(), Color::hex(0xffc2c2), Color::hex(0xd8282c)};
+    return {kOpponent1BallX, looks::opponent1Kicker(), Color::hex(0xfff0b0), Color::hex(0xf2c418)};
+}
+
 engine::GameObject& addKicker(engine::Scene& scene, const std::string& name, float x, const FigureLook& look) {
     engine::GameObject& kicker = makeObject(scene, name, nullptr, Vec3(x, 0, kKickerZ[0]));
     buildFigure(kicker, look);
     animateFigure(kicker, controllers::kicker());
     return kicker;
+}
+
+// An opponent's object stands on its ball spot; its figure stands behind and left of it.
+engine::GameObject& addOpponent(engine::Scene& scene, int n, const OpponentLook& look, MatchSetup& match) {
+    engine::GameObject& opponent = makeObject(scene, "AIPlayer" + std::to_string(n), nullptr, Vec3(look.ballX, 0, kKickerZ[0]));
+    engine::GameObject& figure = makeChild(opponent, "Figure", kOpponentFigureOffset);
+    buildFigure(figure, look.figure);
+    match.opponentAnimators[static_cast<size_t>(n)] = &animateFigure(figure, controllers::kicker());
+    return opponent;
 }
 
 void addKickers(engine::Scene& scene, MatchSetup& match) {
@@ -104,15 +125,20 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
-    // The opponents stand beside the player; their shooting arrives with their own classes.
-    engine::GameObject& red = addKicker(scene, "AIPlayer0", kOpponent0KickerX, looks::opponent0Kicker());
-    red.addComponent<AIPlayer>();
-    match.opponents[0] = &red;
-    match.nameLabels.emplace_back(&addNameLabel(red, "AI0", Color::hex(0xffc2c2)));
-    engine::GameObject& yellow = addKicker(scene, "AIPlayer1", kOpponent1KickerX, looks::opponent1Kicker());
-    yellow.addComponent<AIPlayer>();
-    match.opponents[1] = &yellow;
-    match.nameLabels.emplace_back(&addNameLabel(yellow, "AI1", Color::hex(0xfff0b0)));
+    for (int n = 0; n < 2; ++n) {
+        const OpponentLook look = opponentLook(n);
+        const std::string number = std::to_string(n);
+        engine::GameObject& opponent = addOpponent(scene, n, look, match);
+        match.opponents[static_cast<size_t>(n)] = &opponent;
+        engine::TextMesh& label = addNameLabel(opponent, "AI" + number, look.label);
+        // Under the figure or under its ball, whichever is nearer the middle of the view, so the
+        // name stays on screen.
+        const float underFigure = kOpponentFigureOffset.x;
+        const float x = std::abs(look.ballX + underFigure) < std::abs(look.ballX) ? underFigure : 0;
+        label.transform().setLocalPosition(label.transform().localPosition() + Vec3(x, 0, kOpponentFigureOffset.z));
+        match.nameLabels.emplace_back(&label);
+        match.opponentShots[static_cast<size_t>(n)] = buildOpponentShot(scene, n, opponent, look.ball);
+    }
 }
 
 void addShotCapture(engine::Scene& scene, MatchSetup& match) {
@@ -159,6 +185,8 @@ void addMatchContent(MatchSetup& match) {
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
     const SceneSounds& made = sceneSounds();
     match.ball = playerBallTemplate(made.kick);
+    for (int n = 0; n < 2; ++n)
+        match.opponentShots[static_cast<size_t>(n)].ball = opponentBallTemplate(n, made.kick, opponentLook(n).ball);
     match.keeper = goalkeeperTemplate();
     match.pictures = makeResultPictures();
     match.sounds = made.cues;

@@ -96,12 +96,16 @@ void buildResult(engine::GameObject& canvas, const ResultPictures& pictures, Hud
         engine::UIImage& badge = image(p, "CircleBg" + std::to_string(place), kCentre, Vec2(-300, y), Vec2(130, 130), Color::white());
         badge.sprite = pictures.badges[static_cast<size_t>(place)];
         text(badge.gameObject(), "Place", kCentre, Vec2(0, 0), Vec2(130, 130), std::to_string(place + 1), 72);
-        engine::UIText& name = text(p, "Txt_PlayerName" + std::to_string(place), kCentre, Vec2(-200, y), Vec2(560, 120),
+        engine::UIText& name = text(p, "Txt_PlayerName" + std::to_string(place), kCentre, Vec2(-200, y), Vec2(420, 120),
                                     "", 64, Color::white(), engine::TextAlign::Left);
         name.pivot = Vec2(0, 0.5f);
         hud.mainBg.emplace_back(&row);
         hud.circleBg.emplace_back(&badge);
         hud.resultNames.emplace_back(&name);
+        engine::UIText& score = text(p, "Txt_PlayerScore" + std::to_string(place), kCentre, Vec2(370, y), Vec2(150, 120),
+                                     "", 64, Color::white(), engine::TextAlign::Right);
+        score.pivot = Vec2(1, 0.5f);
+        hud.resultScores.emplace_back(&score);
     }
     hud.resultRestart = &button(p, "NextMatchButton", kCentre, Vec2(0, -520), Vec2(620, 160), Color::hex(0x2fbf4f),
                                 "CONTINUE", 72);

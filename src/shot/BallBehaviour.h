@@ -31,6 +31,8 @@ public:
 
     // The competitor the ball scores for (a Competitor index); none for a ball of nobody's.
     virtual std::optional<int> owner() const = 0;
+    // The competitor whose bonus the ball earns when it knocks a figure or the keeper over.
+    virtual int bonusOwner() const = 0;
     // The push when the flight stops; the flight behaviour calls it when it is disabled.
     virtual void BallForce() = 0;
     // The knock-back off the goalkeeper: the ball can no longer score.
@@ -41,6 +43,8 @@ public:
 protected:
     // The ball's body, looked up now when a push comes before the ball's first frame.
     engine::Rigidbody* Body();
+    // A spent ball at rest stays as scenery: its flight, physics, sweep and trail go.
+    void LieAsScenery();
     // The world forward × `impulse`, taken as a vector of the ball's own frame, as the kick always was.
     void Push(float impulse);
 

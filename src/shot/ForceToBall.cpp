@@ -11,7 +11,6 @@
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/PyramidPerson.h"
 #include "obstacles/RagdollperAll.h"
-#include "shot/DontGoThroughThings.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
 
@@ -34,11 +33,6 @@ void SpawnFunny(const engine::Template& ragdoll, const engine::Transform& at) {
     clone->name = "Funny1";
 }
 
-template <class T>
-void DestroyComponentOf(engine::GameObject& go) {
-    if (T* c = go.getComponent<T>()) engine::destroy(c);
-}
-
 }  // namespace
 
 void ForceToBall::start() {
@@ -47,6 +41,10 @@ void ForceToBall::start() {
 }
 
 std::optional<int> ForceToBall::owner() const {
+    return Competitor::kPlayer;
+}
+
+int ForceToBall::bonusOwner() const {
     return Competitor::kPlayer;
 }
 
@@ -182,15 +180,8 @@ void ForceToBall::Freeze() {
     if (const auto ground = GroundBelow(); ground && restRadius_ > 0)
         transform().setPosition(ground->point + engine::Vec3(0, restRadius_, 0));
     EndFever();
-    engine::destroy(_parabola);
-    DestroyComponentOf<engine::ParticleCollider>(ball);
-    DestroyComponentOf<engine::ParticleRigidbody>(ball);
-    DestroyComponentOf<DontGoThroughThings>(ball);
-    engine::destroy(_rbody);
-    DestroyComponentOf<engine::SphereCollider>(ball);
-    DestroyComponentOf<engine::TrailRenderer>(ball);
-    ball.isStatic = true;
-    DestroyComponentOf<engine::AudioSource>(ball);
+    LieAsScenery();
+    if (auto* sound = ball.getComponent<engine::AudioSource>()) engine::destroy(sound);
     engine::destroy(this);
 }
 

@@ -39,6 +39,7 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
 
     std::optional<int> owner() const override;  // the player's
+    int bonusOwner() const override;
     void BallForce() override;
     void BallForceWhenhitPlayer() override;
     // Keeps the fever effect on a fever ball (detached, it follows the ball) and drops it otherwise.

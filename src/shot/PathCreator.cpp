@@ -35,6 +35,8 @@ void PathCreator::start() {
 void PathCreator::update() {
     const GameManager* gm = GameManager::_instance.get();
     if (!gm || !gm->isGameStart) return;
+    // The results are up once anyone has finished: no shot may score after the finish.
+    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && !sm->PlayerRanks.empty()) return;
 
     if (engine::Input::getButtonDown("Fire1")) {
         waitForPress_ = false;

@@ -26,11 +26,14 @@
 #include "match/MatchStage.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
+#include "opponents/AIForceToBall.h"
+#include "opponents/AIManager.h"
 #include "opponents/AIPlayer.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/PathCreator.h"
 #include "shot/Player.h"
+#include "shot/SetBallPath.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +55,7 @@ public:
 struct MatchOptions {
     std::string settingsPath;  // empty: settings in memory only
     uint64_t seed = 7;
+    bool opponentsShoot = false;  // give both opponents a ball spot, a path and a ball
 };
 
 class MatchFixture {
@@ -70,6 +74,12 @@ public:
     GoalPost* goalpost = nullptr;
     AIPlayer* ai0 = nullptr;
     AIPlayer* ai1 = nullptr;
+    AIManager* ai = nullptr;
+    engine::GameObject* opponents[2] = {nullptr, nullptr};
+    // With shooting opponents: each one's ball spot, flight points and path setter.
+    engine::Transform* opponentSpots[2] = {nullptr, nullptr};
+    engine::Transform* opponentPoints[2][3] = {};
+    SetBallPath* pathSetters[2] = {nullptr, nullptr};
     engine::Transform* camera = nullptr;
     engine::Transform* ballSpot = nullptr;
     engine::Transform* keeperSpot = nullptr;
@@ -100,7 +110,7 @@ public:
             engine::Settings::open(options.settingsPath);
         engine::Random::seed(options.seed);
         scene = &eng.loadEmptyScene("MatchTest");
-        scene->build([&] { build(); });
+        scene->build([&] { build(options); });
     }
 
     void frame() { eng.frame(kFrame); }
@@ -125,7 +135,7 @@ public:
         return out;
     }
 
-    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames;
+    std::vector<engine::Ref<engine::UIText>> playerNames, resultNames, resultScores;
     std::vector<engine::Ref<engine::UIImage>> progress, rowBackgrounds, rowBadges;
     std::vector<engine::TextMesh*> worldNames;
     engine::UIText* startText = nullptr;
@@ -143,9 +153,11 @@ private:
         return scene->createObject(name, parent);
     }
 
-    void build() {
+    void build(const MatchOptions& options) {
         MatchSetup setup;
         buildPitch(setup);
+        if (options.opponentsShoot)
+            for (int n = 0; n < 2; ++n) setup.opponentShots[static_cast<size_t>(n)] = opponentShot(n);
         setup.hud = plainHud(*scene);
         setup.pictures = plainPictures();
         setup.sounds = plainSounds();
@@ -202,9 +214,11 @@ private:
         goalpost->GoalPostEffect = splash;
         setup.goalPost = goalpost;
 
-        ai0 = make("AI0")->addComponent<AIPlayer>();
-        ai1 = make("AI1")->addComponent<AIPlayer>();
-        setup.opponents = {&ai0->gameObject(), &ai1->gameObject()};
+        for (int n = 0; n < 2; ++n) {
+            opponents[n] = make("AI" + std::to_string(n));
+            opponents[n]->transform().setPosition(engine::Vec3(n == 0 ? -3.0f : 3.0f, 0, kickerZ[0]));
+            setup.opponents[static_cast<size_t>(n)] = opponents[n];
+        }
         for (int i = 0; i < 3; ++i) {
             worldNames.push_back(make("NameLabel" + std::to_string(i))->addComponent<engine::TextMesh>());
             setup.nameLabels.emplace_back(worldNames.back());
@@ -218,6 +232,9 @@ private:
         audio = &match.audio;
         timer = &match.timer;
         player = kicker->getComponent<Player>();
+        ai0 = opponents[0]->getComponent<AIPlayer>();
+        ai1 = opponents[1]->getComponent<AIPlayer>();
+        ai = &match.opponents;
         hitSource = audio->AudTarget.get();
         musicSource = audio->AudioSrc_Bg.get();
         goalSource = audio->AudSrc_Goal.get();
@@ -241,10 +258,49 @@ private:
         lossBanner = hud.loss.get();
         playerNames = hud.playerNames;
         resultNames = hud.resultNames;
+        resultScores = hud.resultScores;
         progress = hud.progress;
         rowBackgrounds = hud.mainBg;
         rowBadges = hud.circleBg;
         for (int i = 0; i < setup.levels->childCount(); ++i) environments.push_back(&setup.levels->child(i)->gameObject());
+    }
+
+    // Opponent n's ball rests at its feet; its flight points run from there over the wall into
+    // the goal (the path setter moves the last two sideways and the last one up or down).
+    OpponentShot opponentShot(int n) {
+        const float x = opponents[n]->transform().position().x;
+        opponentSpots[n] = &make("AiBallPosition" + std::to_string(n))->transform();
+        opponentSpots[n]->setPosition(engine::Vec3(x, 0.11f, kickerZ[0]));
+        engine::GameObject* root = make("AIParabolaroot" + std::to_string(n));
+        const engine::Vec3 points[] = {{x, 0.11f, kickerZ[0]}, {0, 2, 4}, {0, 1, 12}};
+        for (int i = 0; i < 3; ++i) {
+            opponentPoints[n][i] = &make(std::to_string(i), &root->transform())->transform();
+            opponentPoints[n][i]->setPosition(points[i]);
+        }
+        pathSetters[n] = make("SetBallPath" + std::to_string(n))->addComponent<SetBallPath>();
+        pathSetters[n]->F_Point = opponentPoints[n][0];
+        pathSetters[n]->M_Point = opponentPoints[n][1];
+        pathSetters[n]->L_Point = opponentPoints[n][2];
+        OpponentShot shot;
+        shot.ballSpot = opponentSpots[n];
+        shot.parabolaRoot = root;
+        shot.pathSetter = pathSetters[n];
+        shot.ball = opponentBallTemplate(n);
+        return shot;
+    }
+
+    static engine::Template opponentBallTemplate(int n) {
+        return engine::Template{n == 0 ? "AIFootball0" : "AIFootball1", [](engine::GameObject& root) {
+                                    root.tag = "Ball";
+                                    root.addComponent<engine::Rigidbody>()->setUseGravity(false);
+                                    root.addComponent<engine::SphereCollider>()->setRadius(0.11f);
+                                    auto* force = root.addComponent<AIForceToBall>();
+                                    force->BallSpeed = kTemplateBallSpeed;
+                                    auto* flight = root.addComponent<ParabolaController_Demo>();
+                                    flight->setEnabled(false);
+                                    flight->_AIForce = force;
+                                    flight->isAI = true;
+                                }};
     }
 
     static engine::Template ballTemplate() {

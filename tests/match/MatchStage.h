@@ -53,6 +53,7 @@ inline MatchHud plainHud(engine::Scene& scene) {
         hud.mainBg.emplace_back(image("MainBG" + n));
         hud.circleBg.emplace_back(image("CircleBg" + n));
         hud.resultNames.emplace_back(text("Txt_PlayerName" + n));
+        hud.resultScores.emplace_back(text("Txt_PlayerScore" + n));
     }
     hud.win = object("Win");
     hud.loss = object("Loss");

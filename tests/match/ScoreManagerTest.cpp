@@ -357,6 +357,8 @@ TEST_P(MatchEnd, RankingBannerResultsAndCue) {
         const int c = e.ranking[place];
         SCOPED_TRACE(testing::Message() << "row " << place);
         EXPECT_EQ(names[c], m.resultNames[place]->text());
+        EXPECT_EQ(std::to_string(m.score->competitors[static_cast<size_t>(c)].score), m.resultScores[place]->text())
+            << "the points beside the name";
         EXPECT_EQ(m.rowPictures[c], m.rowBackgrounds[place]->sprite);
         EXPECT_EQ(m.badgePictures[c], m.rowBadges[place]->sprite);
     }

@@ -12,6 +12,8 @@
 #include "engine/Settings.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
+#include "opponents/AIPlayer.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
 #include "shot/ForceToBall.h"
@@ -68,6 +70,21 @@ struct GameSceneFixture : ::testing::Test {
         const PathCreator& pc = *gm._pathCreator;
         return body && body->isKinematic() && !pc.ismove && pc.Points.empty() &&
                !gm._player->getComponent<Player>()->enabled();
+    }
+
+    // The opponents stop shooting: no kick is armed again and no next ball comes; a shot
+    // already on its way lands within `settle` seconds, and its miss lockout runs out.
+    void silenceOpponents(float settle = 5) {
+        ScoreManager& sm = *ScoreManager::_instance;
+        sm.AI0Completed = true;
+        sm.AI1Comeplted = true;
+        AIManager::_aimanager->stopAllRoutines();
+        for (engine::Behaviour* b : scene().behaviours())
+            if (auto* kicker = dynamic_cast<AIPlayer*>(b)) {
+                kicker->stopAllRoutines();
+                kicker->setEnabled(false);
+            }
+        eng.runUntil([] { return false; }, settle, kFrame);
     }
 
     bool waitForBall(float seconds = 6) {

@@ -26,11 +26,15 @@ const Vec3 kMouthTargets[] = {
 };
 
 // The goal's geometry, not the keeper's skill, is under test here: the keeper is replaced by
-// an empty stand-in before the match spawns its first one.
+// an empty stand-in before the match spawns its first one, and the rounds' obstacles are
+// given empty stand-ins and no pyramids, so nothing stands in the lane.
 struct Shooting : GameSceneFixture {
     void SetUp() override {
         GameSceneFixture::SetUp();
         GameManager::_instance->_MgoalKeepar = {"NoKeeper", [](GameObject&) {}};
+        for (auto& obstacle : ScoreManager::_instance->Obstacle)
+            if (obstacle) obstacle = {"NoObstacle", [](GameObject&) {}};
+        ScoreManager::_instance->Pyramids.clear();
     }
 };
 
@@ -164,6 +168,9 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         {7.0f, 1.5f, layout::kGoalLineZ},   // wide right
         {0.0f, 4.6f, layout::kGoalLineZ},   // over the bar
     };
+    // An opponent's ball at the miss collider would lock it against the player's misses.
+    ASSERT_TRUE(waitForBall());
+    silenceOpponents();
     const ScoreManager& sm = *ScoreManager::_instance;
     const MissedCollider& miss = the<MissedCollider>();
     int goals = 0;

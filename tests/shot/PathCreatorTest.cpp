@@ -326,3 +326,19 @@ TEST(PathCreator, IgnoresTouchesBeforeTheMatchStarts) {
     EXPECT_FALSE(f.path->ismove);
     EXPECT_EQ(0, f.parabolaRoot->transform().childCount());
 }
+
+// Once a competitor has reached 30 the results are up: the ball left on the spot takes no
+// more shots, so no goal can come after the finish.
+TEST(PathCreator, IgnoresTouchesOnceTheMatchIsOver) {
+    ShotFixture f;
+    f.startMatch();
+    f.sm->GameLevel = 5;  // the last round: the finishing goal starts no round glide
+    f.sm->PlayerScore = 29;
+    f.sm->SetPlayerScore(1);
+    ASSERT_FALSE(f.sm->PlayerRanks.empty());
+    ASSERT_FALSE(f.sm->LerpCamera || f.sm->LerpBall);
+    f.stroke({Vec3(0, 0, 4), Vec3(0, 0, 6)});
+    EXPECT_TRUE(f.path->Points.empty());
+    EXPECT_FALSE(f.path->ismove);
+    EXPECT_EQ(0, f.parabolaRoot->transform().childCount());
+}
