@@ -19,7 +19,8 @@ std::optional<T> parseNumber(const std::string& s) {
 
 std::string usageText() {
     return "usage: football [options]\n"
-           "  --scene NAME         start in that scene (\"Menu\", \"2\" the match, \"Progress\", \"Figures\", \"Demo\")\n"
+           "  --scene NAME         start in that scene (\"Menu\", \"2\" the match, \"Progress\", \"Dismount\",\n"
+           "                       \"Figures\", \"Demo\")\n"
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
            "  --matches N          headless: play N matches in a row (default 1)\n"

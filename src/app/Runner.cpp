@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
+#include "app/DismountBot.h"
 #include "app/FlowBot.h"
+#include "app/HeadlessDismount.h"
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/Trace.h"
 #include "platform/Platform.h"
 #include "progress/PendingReward.h"
+#include "scenes/DismountScene.h"
 #include "scenes/Scenes.h"
 
 #include <chrono>
@@ -58,6 +61,12 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.autoplay = o.autoplay;
     h.frames = o.frames;
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
+    if (h.scene == scenes::kDismountSceneName) {
+        DismountRun run;
+        if (!runHeadlessDismount(eng, {.autoplay = o.autoplay, .frames = o.frames}, run)) return 2;
+        std::printf("dismount: taps %d, get-ups %d, score %d\n", run.taps, run.getUps, run.score);
+        return 0;
+    }
     for (int m = 0; m < o.matches; ++m) {
         h.seed = matchSeed(seed, m);
         MatchSummary summary;
@@ -87,11 +96,14 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     // The bot plays the match and, outside it, presses the menu's and the screens' controls.
     std::unique_ptr<AutoplayBot> bot;
     FlowBot flow;
+    DismountBot dismount;
     if (o.autoplay) {
         bot = std::make_unique<AutoplayBot>(seed);
         eng.beforeInputSample = [&] {
             flow.tick();
-            if (isMatchScene(SceneManager::activeSceneName())) bot->tick();
+            const std::string scene = SceneManager::activeSceneName();
+            if (isMatchScene(scene)) bot->tick();
+            if (scene == scenes::kDismountSceneName) dismount.tick();
         };
     }
     platform::WindowOptions w;

@@ -36,10 +36,21 @@ namespace {
 
 using namespace layout;
 
+// The clips of the match. Made while the window opens, they are made one after another on
+// that one worker, leaving the window's thread its share of a small machine; made on demand
+// (headless, or a match asked for before the worker has finished), each clip gets a thread of
+// its own, since the caller waits for the whole set and the music alone is most of the work.
 struct SceneSounds {
-    MatchSounds cues{sounds::countdownTick(), sounds::goWhistle(), sounds::music(), sounds::goalCheer(),
-                     sounds::hit(),           sounds::winFanfare(), sounds::lossSting()};
-    sounds::Clip kick = sounds::kick();
+    explicit SceneSounds(std::launch how) {
+        const auto make = [how](sounds::Clip (*synthesise)()) { return std::async(how, synthesise); };
+        auto tick = make(sounds::countdownTick), go = make(sounds::goWhistle), music = make(sounds::music),
+             goal = make(sounds::goalCheer), hit = make(sounds::hit), win = make(sounds::winFanfare),
+             loss = make(sounds::lossSting), kickClip = make(sounds::kick);
+        cues = {tick.get(), go.get(), music.get(), goal.get(), hit.get(), win.get(), loss.get()};
+        kick = kickClip.get();
+    }
+    MatchSounds cues;
+    sounds::Clip kick;
 };
 
 // Synthesised once per run and shared by every load of the scene. The synthesis is a pure
@@ -49,9 +60,12 @@ std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
     return making;
 }
 
+// In the background: one worker making the clips in turn. On demand: the clips side by side.
 void startSounds(std::launch how) {
     std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
-    if (!making.valid()) making = std::async(how, [] { return std::make_shared<const SceneSounds>(); }).share();
+    if (making.valid()) return;
+    const std::launch perClip = how == std::launch::async ? std::launch::deferred : std::launch::async;
+    making = std::async(how, [perClip] { return std::make_shared<const SceneSounds>(perClip); }).share();
 }
 
 const SceneSounds& sceneSounds() {

@@ -3,6 +3,7 @@
 #include "device/DeviceServices.h"
 #include "engine/Engine.h"
 #include "scenes/DemoScene.h"
+#include "scenes/DismountScene.h"
 #include "scenes/FiguresScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -14,6 +15,7 @@ void registerScenes() {
     engine::SceneManager::registerScene(scenes::kProgressSceneName, scenes::buildProgressScene);
     engine::SceneManager::registerScene("Demo", scenes::buildDemoScene);
     engine::SceneManager::registerScene("Figures", scenes::buildFiguresScene);
+    engine::SceneManager::registerScene(scenes::kDismountSceneName, scenes::buildDismountScene);
     device::installServices();
 }
 

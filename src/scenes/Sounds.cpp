@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -37,6 +36,31 @@ private:
     float y_ = 0;
 };
 
+// A sine read from a table with linear interpolation: the synthesis calls it millions of times
+// at start-up, and the table's error (below 1e-6) is far under what a 16-bit output can carry.
+class SineTable {
+public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) table_[i] = static_cast<float>(std::sin(2 * std::numbers::pi * i / kSize));
+    }
+    float operator()(float phase) const {
+        float turns = phase * (1 / kTwoPi);
+        turns -= std::floor(turns);
+        const float at = turns * kSize;
+        const int i = std::min(static_cast<int>(at), kSize - 1);
+        const float frac = at - static_cast<float>(i);
+        return table_[i] + frac * (table_[i + 1] - table_[i]);
+    }
+
+private:
+    float table_[kSize + 1];
+};
+
+const SineTable kSine;
+
+inline float sinOf(float phase) { return kSine(phase); }
+
 float noteHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
 
 // Attack-decay-sustain-release envelope over a note of `length` seconds at time t.
@@ -50,7 +74,7 @@ float adsr(float t, float length, float attack, float decay, float sustain, floa
 
 // A soft brass-like tone: a few odd and even harmonics with falling weights.
 float brass(float phase) {
-    return std::sin(phase) + 0.5f * std::sin(2 * phase) + 0.3f * std::sin(3 * phase) + 0.15f * std::sin(4 * phase);
+    return sinOf(phase) + 0.5f * sinOf(2 * phase) + 0.3f * sinOf(3 * phase) + 0.15f * sinOf(4 * phase);
 }
 
 float triangle(float phase) {
@@ -61,7 +85,8 @@ float triangle(float phase) {
 std::vector<float> silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 
 // Adds `voice(t)` for t in [0, length) starting at `start` seconds.
-void addAt(std::vector<float>& out, float start, float length, const std::function<float(float)>& voice) {
+template <class Voice>
+void addAt(std::vector<float>& out, float start, float length, Voice&& voice) {
     const size_t first = static_cast<size_t>(std::max(0.0f, start) * kRate);
     const size_t count = static_cast<size_t>(length * kRate);
     for (size_t i = 0; i < count && first + i < out.size(); ++i) out[first + i] += voice(static_cast<float>(i) / kRate);
@@ -90,14 +115,14 @@ Clip finish(std::string name, std::vector<float> samples, float level, bool fade
 }
 
 // A sustained note with its envelope.
-std::function<float(float)> note(int midi, float length, float (*wave)(float), float attack = 0.01f,
+auto note(int midi, float length, float (*wave)(float), float attack = 0.01f,
                                  float decay = 0.08f, float sustain = 0.7f, float release = 0.08f) {
     const float hz = noteHz(midi);
     return [=](float t) { return wave(kTwoPi * hz * t) * adsr(t, length, attack, decay, sustain, release); };
 }
 
-float sine(float phase) { return std::sin(phase); }
-float bell(float phase) { return std::sin(phase) + 0.25f * std::sin(2 * phase); }
+float sine(float phase) { return sinOf(phase); }
+float bell(float phase) { return sinOf(phase) + 0.25f * sinOf(2 * phase); }
 
 }  // namespace
 
@@ -105,7 +130,7 @@ Clip countdownTick() {
     std::vector<float> s = silence(0.12f);
     addAt(s, 0, 0.12f, [](float t) {
         const float env = std::min(1.0f, t / 0.006f) * std::exp(-t * 45);
-        return env * (std::sin(kTwoPi * 1320 * t) + 0.35f * std::sin(kTwoPi * 2640 * t));
+        return env * (sinOf(kTwoPi * 1320 * t) + 0.35f * sinOf(kTwoPi * 2640 * t));
     });
     return finish("tick", std::move(s), 0.6f);
 }
@@ -116,9 +141,9 @@ Clip goWhistle() {
     LowPass breath(3000);
     addAt(s, 0, 0.6f, [&](float t) {
         const float env = adsr(t, 0.5f, 0.02f, 0.05f, 0.9f, 0.08f);
-        const float trill = 0.75f + 0.25f * std::sin(kTwoPi * 28 * t);
-        const float hz = 2350 + 60 * std::sin(kTwoPi * 28 * t);
-        return env * (trill * std::sin(kTwoPi * hz * t) + 0.12f * breath(noise.next()));
+        const float trill = 0.75f + 0.25f * sinOf(kTwoPi * 28 * t);
+        const float hz = 2350 + 60 * sinOf(kTwoPi * 28 * t);
+        return env * (trill * sinOf(kTwoPi * hz * t) + 0.12f * breath(noise.next()));
     });
     return finish("go", std::move(s), 0.55f);
 }
@@ -154,7 +179,7 @@ Clip music() {
         const float t0 = static_cast<float>(b) * beat;
         addAt(s, t0, 0.2f, [](float t) {
             const float hz = 50 + 90 * std::exp(-t * 30);
-            return 0.6f * std::exp(-t * 18) * std::sin(kTwoPi * hz * t);
+            return 0.6f * std::exp(-t * 18) * sinOf(kTwoPi * hz * t);
         });
         if (b % 2 == 1) {
             LowPass body(2500);
@@ -174,7 +199,7 @@ Clip goalCheer() {
     LowPass low(900), mid(2200);
     addAt(s, 0, 2.2f, [&](float t) {
         const float swell = adsr(t, 1.4f, 0.25f, 0.3f, 0.75f, 0.8f);
-        const float flutter = 0.85f + 0.15f * std::sin(kTwoPi * 5.5f * t) * std::sin(kTwoPi * 1.3f * t);
+        const float flutter = 0.85f + 0.15f * sinOf(kTwoPi * 5.5f * t) * sinOf(kTwoPi * 1.3f * t);
         const float n = noise.next();
         return swell * flutter * (0.8f * low(n) + 0.4f * (mid(n) - low(n) * 0.5f));
     });
@@ -192,7 +217,7 @@ Clip hit() {
     LowPass thump(600);
     addAt(s, 0, 0.25f, [&](float t) {
         const float hz = 70 + 110 * std::exp(-t * 25);
-        return std::exp(-t * 16) * std::sin(kTwoPi * hz * t) + 0.5f * std::exp(-t * 60) * thump(noise.next());
+        return std::exp(-t * 16) * sinOf(kTwoPi * hz * t) + 0.5f * std::exp(-t * 60) * thump(noise.next());
     });
     return finish("hit", std::move(s), 0.7f);
 }
@@ -206,7 +231,7 @@ Clip winFanfare() {
         });
     for (int midi : {60, 64, 67, 72})
         addAt(s, 0.6f, 1.8f, [f = note(midi, 1.2f, brass, 0.03f, 0.2f, 0.7f, 0.5f)](float t) {
-            return 0.22f * f(t) * (1 + 0.03f * std::sin(kTwoPi * 5 * t));
+            return 0.22f * f(t) * (1 + 0.03f * sinOf(kTwoPi * 5 * t));
         });
     return finish("win", std::move(s), 0.75f);
 }
@@ -219,13 +244,13 @@ Clip lossSting() {
         const float length = last ? 1.0f : 0.3f;
         const float hz = noteHz(fall[i]);
         addAt(s, 0.38f * static_cast<float>(i), length + 0.3f, [=](float t) {
-            const float wobble = last ? 1 + 0.012f * std::sin(kTwoPi * 6 * t) : 1;
+            const float wobble = last ? 1 + 0.012f * sinOf(kTwoPi * 6 * t) : 1;
             const float bend = 1 - (last ? 0.03f : 0.015f) * std::min(1.0f, t / length);
             const float env = adsr(t, length, 0.03f, 0.1f, 0.75f, 0.25f);
             const float phase = kTwoPi * hz * bend * wobble * t;
             // The "wah": the upper harmonics open and close over each note.
-            const float open = 0.2f + 0.8f * std::sin(std::numbers::pi_v<float> * std::min(1.0f, t / length));
-            return env * (triangle(phase) * 0.6f + open * 0.3f * std::sin(2 * phase) + open * 0.15f * std::sin(3 * phase));
+            const float open = 0.2f + 0.8f * sinOf(std::numbers::pi_v<float> * std::min(1.0f, t / length));
+            return env * (triangle(phase) * 0.6f + open * 0.3f * sinOf(2 * phase) + open * 0.15f * sinOf(3 * phase));
         });
     }
     return finish("loss", std::move(s), 0.7f);
@@ -237,7 +262,7 @@ Clip kick() {
     LowPass slap(1800);
     addAt(s, 0, 0.16f, [&](float t) {
         const float hz = 90 + 160 * std::exp(-t * 40);
-        return 0.8f * std::exp(-t * 28) * std::sin(kTwoPi * hz * t) + 0.6f * std::exp(-t * 120) * slap(noise.next());
+        return 0.8f * std::exp(-t * 28) * sinOf(kTwoPi * hz * t) + 0.6f * std::exp(-t * 120) * slap(noise.next());
     });
     return finish("kick", std::move(s), 0.6f);
 }

@@ -132,7 +132,9 @@ TEST(ShotCycle, ARoundChangeWalksTheOpponentWithItsWaitingBallToTheNewDistance) 
     const Vec3 target(figureBefore.x, figureBefore.y, m.kickerZ[1]);
     EXPECT_EQ(target, m.opponents[1]->transform().position());
     EXPECT_EQ(Vec3(figureBefore.x, spotBefore.y, m.kickerZ[1]), m.opponentSpots[1]->position());
-    if (resting(ball)) EXPECT_EQ(m.opponentSpots[1]->position(), ball.transform().position());
+    if (resting(ball)) {
+        EXPECT_EQ(m.opponentSpots[1]->position(), ball.transform().position());
+    }
     EXPECT_EQ(otherBefore, m.opponents[0]->transform().position()) << "opponent 0 stays";
 }
 

@@ -40,19 +40,20 @@ TEST_F(Hud, OnlyTheCountdownShowsAtTheStartAndThePlayPanelAfterIt) {
     EXPECT_FALSE(buttonCentre(scene(), "NextMatchButton")) << "a hidden panel's button is clickable";
 }
 
-// A match started again, and the progression screen after the results, run at normal speed,
-// even when the last match ended in a slow-motion shot.
+// A match started again, and the progression screen or the knock-down stairs after the
+// results, run at normal speed, even when the last match ended in a slow-motion shot.
 TEST_F(Hud, RestartReloadsTheMatchAtNormalSpeedAndTheResultsContinueToTheProgressionScreen) {
     struct Case {
         const char* control;
         const char* scene;
     };
-    for (const Case c : {Case{"RestartButton", "2"}, Case{"NextMatchButton", "Progress"}}) {
+    for (const Case c :
+         {Case{"RestartButton", "2"}, Case{"NextMatchButton", "Progress"}, Case{"DismountButton", "Dismount"}}) {
         if (SceneManager::activeSceneName() != "2") {
             ASSERT_TRUE(eng.loadSceneNow("2"));
         }
         eng.runUntil([] { return GameManager::_instance->isGameStart; }, 3, kFrame);
-        if (std::string(c.control) == "NextMatchButton") GameManager::_instance->PanelActiveDeactive(2);
+        if (std::string(c.control) != "RestartButton") GameManager::_instance->PanelActiveDeactive(2);
         const Ref<GameManager> before = GameManager::_instance;
         Time::setTimeScale(0.8f);  // as a slow-motion shot leaves it
         const auto at = buttonCentre(scene(), c.control);
