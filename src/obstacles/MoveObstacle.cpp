@@ -32,8 +32,8 @@ void MoveObstacle::start() {
     }
 }
 
-void MoveObstacle::SetBlinkVisible(bool visible) const {
-    engine::Transform& root = const_cast<MoveObstacle*>(this)->transform();
+void MoveObstacle::SetBlinkVisible(bool visible) {
+    engine::Transform& root = transform();
     if (root.childCount() < 2) return;
     engine::GameObject& body = root.child(1)->gameObject();
     if (auto* figure = body.getComponent<engine::FigureRenderer>()) figure->setEnabled(visible);

@@ -59,7 +59,7 @@ private:
     void Glide();
     void Slide(float k);
     void ApplyRecoveryRotation();
-    void SetBlinkVisible(bool visible) const;
+    void SetBlinkVisible(bool visible);
 
     engine::Ref<engine::Rigidbody> _rbody;
     float startTime = 0;
