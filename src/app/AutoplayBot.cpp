@@ -11,14 +11,19 @@
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "obstacles/MoveObstacle.h"
+#include "obstacles/PyramidPerson.h"
 #include "shot/PathCreator.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace engine;
 
 namespace {
 constexpr const char* kButton = "Fire1";
+// The share of strokes drawn straight through a figure in the way, when there is one.
+constexpr double kCarelessShare = 0.2;
 
 uint64_t splitmix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ull);
@@ -48,6 +53,24 @@ bool AutoplayBot::readyForStroke() const {
     return pc && !pc->ismove && pc->Points.empty();
 }
 
+// Where on the goal line a straight stroke from the ball through the nearest figure standing
+// in front of it (an obstacle, or a pyramid not yet down) would end.
+std::optional<float> AutoplayBot::AimThroughFigure(float mouthZ) const {
+    const GameObject* ball = GameManager::_instance->Ball.get();
+    if (!ball) return std::nullopt;
+    const Vec3 from = ball->transform().position();
+    std::optional<Vec3> nearest;
+    auto consider = [&](const Vec3& at) {
+        if (at.z <= from.z + 1 || at.z >= mouthZ) return;
+        if (!nearest || at.z < nearest->z) nearest = at;
+    };
+    for (const MoveObstacle* m : currentScene().liveComponents<MoveObstacle>()) consider(m->transform().position());
+    for (const PyramidPerson* p : currentScene().liveComponents<PyramidPerson>())
+        if (p->_ragHelper && !p->_ragHelper->ragdolled()) consider(p->transform().position());
+    if (!nearest) return std::nullopt;
+    return from.x + (nearest->x - from.x) * (mouthZ - from.z) / (nearest->z - from.z);
+}
+
 Vec3 AutoplayBot::pickAim() const {
     // The goal mouth is the front face of the goal trigger volume.
     const GoalPost* post = GameManager::_instance->_goalpost.get();
@@ -60,6 +83,11 @@ Vec3 AutoplayBot::pickAim() const {
         }
     const float mouthZ = centre.z - half.z;
     const float floorY = centre.y - half.y;
+    const std::optional<float> throughFigure = AimThroughFigure(mouthZ);
+    if (throughFigure && uniform(0, 1) < kCarelessShare) {
+        // A careless stroke, straight at the figure in the way, low.
+        return {*throughFigure, floorY + static_cast<float>(uniform(0.1, 0.5)), mouthZ};
+    }
     const double pick = uniform(0, 1);
     const GoalKeeper* keeper = GoalKeeper::_instance.get();
     float x;

@@ -46,6 +46,8 @@ void MatchRecorder::observe() {
         stats.score = competitor.score;
         stats.round = competitor.round;
         stats.name = competitor.name;
+        stats.obstacleKnockDowns = competitor.obstacleKnockDowns;
+        stats.pyramidKnockDowns = competitor.pyramidKnockDowns;
     }
 
     if (!s_.finished && !sm->PlayerRanks.empty()) {
@@ -92,6 +94,8 @@ std::string toJson(const MatchSummary& s) {
         cj["two_point_goals"] = c.twoPointGoals;
         cj["keeper_knock_overs"] = c.keeperKnockOvers;
         cj["keeper_blocks"] = c.keeperBlocks;
+        cj["obstacle_knockdowns"] = c.obstacleKnockDowns;
+        cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;

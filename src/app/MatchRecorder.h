@@ -1,5 +1,5 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
-// competitor, the winner and the ranking, how long it took. It reads the scoreboard once per
+// competitor (and the obstacle and pyramid figures each knocked over), the winner and the ranking, how long it took. It reads the scoreboard once per
 // frame and never changes the game.
 #pragma once
 
@@ -25,6 +25,8 @@ struct CompetitorStats {
     int keeperKnockOvers = 0;  // keepers this competitor's balls knocked over
     int keeperBlocks = 0;      // shots the keeper's gloves stopped
     int twoPointGoals = 0;
+    int obstacleKnockDowns = 0;  // walking obstacle figures its balls knocked over
+    int pyramidKnockDowns = 0;   // pyramids its balls brought down
 };
 
 struct MatchSummary {

@@ -114,6 +114,8 @@ void Rigidbody::addTorque(const Vec3& v, ForceMode mode) {
 bool Rigidbody::isSleeping() const { return impl_->inWorld && !impl_->body->isActive(); }
 void Rigidbody::wakeUp() { impl_->body->activate(true); }
 
+void Rigidbody::setSleepThresholds(float linear, float angular) { impl_->body->setSleepingThresholds(linear, angular); }
+
 // ---- Collider ----
 
 Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}

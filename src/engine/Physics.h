@@ -66,6 +66,8 @@ public:
     void setKinematic(bool on);    // immediate; the pose is kept
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);   // immediate
+    // Below these speeds (m/s, rad/s) for two seconds a body falls asleep (default 0.8 and 1).
+    void setSleepThresholds(float linear, float angular);
     // Continuous collision detection for small fast bodies (on by default for spheres).
     void setContinuousCollision(bool on);
 

@@ -72,6 +72,21 @@ GameManager& addGameManager(engine::Scene& scene, const MatchSetup& setup) {
     return *gm;
 }
 
+void giveObstacles(ScoreManager& sm, const MatchObstacles& obstacles) {
+    if (obstacles.templates.empty()) return;
+    sm.Obstacle = obstacles.templates;
+    sm.Obstacle_Position = obstacles.anchors;
+    sm.Starting_Point_First = obstacles.firstStart;
+    sm.Ending_Point_First = obstacles.firstEnd;
+    sm.Starting_Point_First1 = obstacles.firstStart1;
+    sm.Ending_Point_First1 = obstacles.firstEnd1;
+    sm.Starting_Point_Seconds = obstacles.secondStart;
+    sm.Ending_Point_Seconds = obstacles.secondEnd;
+    sm.Starting_Point_Seconds1 = obstacles.secondStart1;
+    sm.Ending_Point_Seconds1 = obstacles.secondEnd1;
+    sm.Pyramids = obstacles.pyramids;
+}
+
 ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     auto* sm = scene.createObject("ScoreManager")->addComponent<ScoreManager>();
     const MatchHud& hud = setup.hud;
@@ -96,6 +111,7 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     sm->Sprite_CircleBG = setup.pictures.badges;
     sm->Win = hud.win;
     sm->Loss = hud.loss;
+    giveObstacles(*sm, setup.obstacles);
     return *sm;
 }
 

@@ -57,6 +57,16 @@ struct MatchSounds {
     Clip tick, go, music, goal, hit, win, loss;
 };
 
+// The round obstacles the spawner places: templates by round (index 0 unused, 5 the second
+// round-4 walker), anchors by round, the walkers' paths and the pyramid groups.
+struct MatchObstacles {
+    std::vector<engine::Template> templates;
+    std::vector<engine::Ref<engine::Transform>> anchors;
+    engine::Ref<engine::Transform> firstStart, firstEnd, firstStart1, firstEnd1;
+    engine::Ref<engine::Transform> secondStart, secondEnd, secondStart1, secondEnd1;
+    std::vector<engine::Ref<engine::GameObject>> pyramids;
+};
+
 // One opponent's shooting: where its balls rest, its ball template (its clones are named by
 // the scheduler), the root of its flight points and the setter that redraws them.
 struct OpponentShot {
@@ -91,6 +101,9 @@ struct MatchSetup {
     std::vector<engine::Ref<engine::GameObject>> goalEffects;
     engine::Template keeper;
     engine::Ref<engine::Transform> keeperSpot;
+
+    // None in a scene without obstacles: the spawner then places nothing.
+    MatchObstacles obstacles;
 
     MatchHud hud;
     ResultPictures pictures;

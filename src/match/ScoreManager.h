@@ -27,6 +27,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "engine/Scene.h"
 #include "engine/UI.h"
 #include "match/Competitor.h"
 #include "opponents/AIPlayer.h"
@@ -34,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,10 +99,21 @@ public:
     engine::Ref<engine::GameObject> Win;
     engine::Ref<engine::GameObject> Loss;
 
-    // Obstacle spawner: the round's obstacles by slot (at least five), and the flag the hit
-    // handlers raise.
-    std::vector<engine::Ref<engine::GameObject>> Obs = std::vector<engine::Ref<engine::GameObject>>(5);
+    // Obstacle spawner. Templates by round (index 0 unused; 5 is the second round-4 walker of
+    // the double layout), anchors by round (2, 3 and 5 are parents of spots), the walkers'
+    // paths, the pyramid groups (inactive until round 5) and the spawned obstacles by slot.
+    std::vector<engine::Template> Obstacle = std::vector<engine::Template>(6);
+    std::vector<engine::Ref<engine::Transform>> Obstacle_Position = std::vector<engine::Ref<engine::Transform>>(6);
+    bool isGenerateObstacle = false;
+    engine::Ref<engine::Transform> Starting_Point_First, Ending_Point_First;
+    engine::Ref<engine::Transform> Starting_Point_First1, Ending_Point_First1;
+    engine::Ref<engine::Transform> Starting_Point_Seconds, Ending_Point_Seconds;
+    engine::Ref<engine::Transform> Starting_Point_Seconds1, Ending_Point_Seconds1;
+    engine::Ref<engine::GameObject> Obstacle_obj;
+    engine::Ref<engine::GameObject> Obstacle_obj1;
     bool IsObjectGenerate = false;
+    std::vector<engine::Ref<engine::GameObject>> Pyramids;
+    std::vector<engine::Ref<engine::GameObject>> Obs = std::vector<engine::Ref<engine::GameObject>>(5);
 
     void awake() override;
     void start() override;  // SetNames
@@ -117,14 +130,36 @@ public:
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view
     void ResetLevel();         // starts a new match
-    // Requests the obstacles of the current round.
+    // Requests the obstacles of the current round: they come 0.5 s later (_GenObs). In the
+    // double layout (TotalLevel above 9) a request fills only the slots that are empty.
     void GenerateObstacle();
+    // Spot pickers of the double layout: 0 or 1, and 2 or 3, each never twice in a row.
+    int SelectFirstnumber();
+    int SelectSecondnumber();
 
     // The opponents' kickers (none when the scene has no such figure).
     AIPlayer* AI0() const { return OpponentKicker(Competitor::kOpponent0); }
     AIPlayer* AI1() const { return OpponentKicker(Competitor::kOpponent1); }
 
 private:
+    engine::Routine _GenObs();
+    void GeneareObstacle2();
+    void GeneareObstacle3();
+    void GeneratePyramid();
+    // One spawn step for the round; false when a draw repeated the last spot (try again).
+    bool SpawnSingle(int round);
+    bool SpawnDouble(int round);
+    void FillSpotPair(int round);
+    engine::GameObject* Clone(int templateIndex, const engine::Transform& at) const;
+    void PlacePyramid(engine::GameObject& pyramid, int spot) const;
+    // A draw of 0, 1 or 2 for a spot; nullopt when it repeats LastGennumber.
+    std::optional<int> DrawSpot() const;
+
+    float time = 0;
+    int LastGennumber = 0;
+    int Firstnum = 0;
+    int Secondnum = 0;
+
     void CountGoal(Competitor& scorer);
     void Finish(Competitor& finisher);
     void GameOver();

@@ -84,7 +84,7 @@ void RagdollHelper::getUp() {
     // is stored, so the stored pose is the one the blend can reach by rotations alone.
     for (size_t i = 1; i < bodyParts.size(); ++i)
         if (engine::Transform* t = bodyParts[i].transform.get(); t && t != hips_.get()) t->setLocalPosition(rest_[i].localPosition);
-    ragdollingEndTime = engine::Time::time();
+    ragdollingEndTime = engine::Time::timeAsDouble();
     if (anim) anim->setEnabled(true);
     state = RagdollState::blendToAnim;
     for (BodyPart& part : bodyParts)
@@ -111,10 +111,11 @@ void RagdollHelper::setKinematic(bool newValue) {
 
 void RagdollHelper::lateUpdate() {
     if (state != RagdollState::blendToAnim) return;
-    const float now = engine::Time::time();
+    // Time since the get-up began, in double: the same get-up however long the run has gone on.
+    const float since = static_cast<float>(engine::Time::timeAsDouble() - ragdollingEndTime);
     restoreUnanimatedParts();
-    if (now <= ragdollingEndTime + animToGetUpTransitionTime) alignRootUnderRagdoll();
-    const float blend = std::clamp(1 - (now - ragdollingEndTime - animToGetUpTransitionTime) / ragdollToAnimBlendTime, 0.0f, 1.0f);
+    if (since <= animToGetUpTransitionTime) alignRootUnderRagdoll();
+    const float blend = std::clamp(1 - (since - animToGetUpTransitionTime) / ragdollToAnimBlendTime, 0.0f, 1.0f);
     blendPose(blend);
     // The Animator would leave a still pose alone; after this frame's blend it must write it again.
     if (anim) anim->bonesMoved();

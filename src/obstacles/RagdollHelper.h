@@ -68,7 +68,7 @@ private:
 
     RagdollState state = RagdollState::animated;
     const float animToGetUpTransitionTime = 0.05f;
-    float ragdollingEndTime = -100;
+    double ragdollingEndTime = -100;
     engine::Vec3 ragdolledHipPosition{0};
     engine::Vec3 ragdolledHeadPosition{0};
     engine::Vec3 ragdolledFeetPosition{0};

@@ -5,6 +5,9 @@
 #include "match/AudioManager.h"
 #include "match/Competitor.h"
 #include "match/ScoreManager.h"
+#include "obstacles/MoveObstacle.h"
+#include "obstacles/PyramidPerson.h"
+#include "obstacles/RagdollperAll.h"
 #include "opponents/AIManager.h"
 #include "shot/ParabolaController_Demo.h"
 
@@ -78,22 +81,36 @@ void AIForceToBall::onCollisionEnter(const engine::Collision& collision) {
     }
 }
 
-void AIForceToBall::HitObstacleFigure(const engine::GameObject&) {
+// The summary's count of the figures this opponent's balls brought down.
+void AIForceToBall::countKnockDown(bool pyramid) const {
+    ScoreManager* sm = ScoreManager::_instance.get();
+    const auto who = owner();
+    if (!sm || !who) return;
+    Competitor& c = sm->competitors[static_cast<size_t>(*who)];
+    ++(pyramid ? c.pyramidKnockDowns : c.obstacleKnockDowns);
+}
+
+void AIForceToBall::HitObstacleFigure(const engine::GameObject& limb) {
     if (isballgettouched) return;
     playHitSound();
     isballgettouched = true;
-    // The walking figure falls as a ragdoll here (MoveObstacle.RagDollHit on its root) once
-    // walking figures are in the game.
+    engine::GameObject& figure = const_cast<engine::GameObject&>(limb).transform().root().gameObject();
+    const auto* helper = figure.getComponent<RagdollHelper>();
+    if (helper && !helper->ragdolled()) countKnockDown(false);
+    if (auto* obstacle = figure.getComponent<MoveObstacle>()) obstacle->RagDollHit();
     ProcessBall();
     if (_parabola) _parabola->setEnabled(false);
 }
 
-void AIForceToBall::HitPyramidFigure(const engine::GameObject&) {
+void AIForceToBall::HitPyramidFigure(const engine::GameObject& limb) {
     if (isballgettouched) return;
     playHitSound();
     isballgettouched = true;
-    // The pyramid collapses here (PyramidPerson.Disamble of the struck figure's ragdoll) once
-    // pyramids are in the game.
+    const auto* link = limb.getComponent<RagdollperAll>();
+    RagdollHelper* helper = link ? link->_rag.get() : nullptr;
+    if (helper && !helper->ragdolled()) countKnockDown(true);
+    if (helper)
+        if (auto* person = helper->gameObject().getComponent<PyramidPerson>()) person->Disamble();
     if (_parabola) _parabola->setEnabled(false);  // a running flight is pushed on and spent here
     if (!isGoal) BallForceWhenhitPlayer();
 }

@@ -32,4 +32,5 @@ private:
     void NextBall(bool evenWhenFinished);
     void HitObstacleFigure(const engine::GameObject& figure);
     void HitPyramidFigure(const engine::GameObject& figure);
+    void countKnockDown(bool pyramid) const;
 };

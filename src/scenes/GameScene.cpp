@@ -16,6 +16,7 @@
 #include "scenes/Hud.h"
 #include "scenes/KeeperTemplate.h"
 #include "scenes/LevelEnvironments.h"
+#include "scenes/Obstacles.h"
 #include "scenes/OpponentShots.h"
 #include "scenes/Pitch.h"
 #include "scenes/ProgressScene.h"
@@ -225,6 +226,7 @@ void buildGameScene(engine::Scene& scene) {
         addKickers(scene, match);
         addShotCapture(scene, match);
         addKeeperSpot(scene, match);
+        buildObstacles(scene, match.obstacles);
         match.levels = &buildLevelEnvironments(scene, pitch);
         addMatchContent(match);
         const HudParts hud = buildHud(scene, match.pictures);

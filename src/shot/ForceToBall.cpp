@@ -1,12 +1,16 @@
 #include "shot/ForceToBall.h"
 
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "match/Competitor.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "obstacles/MoveObstacle.h"
+#include "obstacles/PyramidPerson.h"
+#include "obstacles/RagdollperAll.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SmoothFollow.h"
 
@@ -21,6 +25,13 @@ constexpr float kKeeperBounceDrag = 1;
 // A handed-over ball slower than this, with ground right under it, has come to rest.
 constexpr float kRestSpeed = 0.15f;
 constexpr float kGroundReach = 0.05f;
+
+// The limp copy of a figure a fever ball went through, pushed on by its name.
+void SpawnFunny(const engine::Template& ragdoll, const engine::Transform& at) {
+    if (!ragdoll) return;
+    engine::GameObject* clone = engine::instantiate(ragdoll, at.position(), at.rotation());
+    clone->name = "Funny1";
+}
 
 }  // namespace
 
@@ -99,12 +110,67 @@ void ForceToBall::EndFever() {
 }
 
 void ForceToBall::onCollisionEnter(const engine::Collision& collision) {
-    const engine::GameObject* other = collision.gameObject;
+    engine::GameObject* other = collision.gameObject;
     if (!other) return;
-    // "Target" (a walking obstacle figure) and "PyramindPerson" (a pyramid figure) knock the
-    // figure over here once those figures are in the game; until then they are plain contacts.
-    if (other->compareTag("Target") || other->compareTag("PyramindPerson")) return;
-    if (other->compareTag("DrawSurface") && isGoal) Freeze();
+    if (other->compareTag("Target")) {
+        HitObstacleFigure(*other);
+    } else if (other->compareTag("PyramindPerson")) {
+        HitPyramidFigure(*other);
+    } else if (other->compareTag("DrawSurface") && isGoal) {
+        Freeze();
+    }
+}
+
+void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
+    if (isballgettouched) return;
+    ScoreManager* sm = ScoreManager::_instance.get();
+    engine::GameObject& figure = limb.transform().root().gameObject();
+    auto* obstacle = figure.getComponent<MoveObstacle>();
+    isballgettouched = true;
+    const auto* helper = figure.getComponent<RagdollHelper>();
+    const bool standing = !helper || !helper->ragdolled();
+    if (sm && (IsFevarBarFull || standing)) ++sm->competitors[Competitor::kPlayer].obstacleKnockDowns;
+    if (IsFevarBarFull) {
+        if (sm) sm->isRagDollTouch = true;
+        if (sm) sm->GenerateObstacle();
+        engine::destroy(&figure);
+        if (obstacle) SpawnFunny(obstacle->_ragdoll, transform());
+        return;
+    }
+    if (obstacle) obstacle->RagDollHit();
+    if (sm) {
+        sm->ContinuesShot = 0;
+        sm->SetContinusShotUI();
+        sm->IsObjectGenerate = true;
+    }
+    engine::Haptics::impulse(engine::HapticStrength::Heavy);
+    ProcessBall();
+}
+
+void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
+    if (isballgettouched) return;
+    const auto* link = limb.getComponent<RagdollperAll>();
+    RagdollHelper* helper = link ? link->_rag.get() : nullptr;
+    auto* top = helper ? helper->gameObject().getComponent<PyramidPerson>() : nullptr;
+    ScoreManager* sm = ScoreManager::_instance.get();
+    if (sm && helper && !helper->ragdolled()) ++sm->competitors[Competitor::kPlayer].pyramidKnockDowns;
+    if (IsFevarBarFull) {
+        engine::Haptics::impulse(engine::HapticStrength::Medium);
+        isballgettouched = true;
+        if (sm) sm->isRagDollTouch = true;
+        engine::Haptics::impulse(engine::HapticStrength::Medium);
+        if (top) {
+            top->Disamble();
+            SpawnFunny(top->_ragdoll, transform());
+        }
+        if (helper) helper->gameObject().setActive(false);
+        return;
+    }
+    isballgettouched = true;
+    engine::Haptics::impulse(engine::HapticStrength::Medium);
+    if (top) top->Disamble();
+    if (_parabola) _parabola->setEnabled(false);
+    engine::Haptics::impulse(engine::HapticStrength::Medium);
 }
 
 void ForceToBall::Freeze() {

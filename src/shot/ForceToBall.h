@@ -3,7 +3,12 @@
 // It hands the ball to physics when its flight stops (BallForce: forward impulse, drag 2,
 // gravity on, the end of slow motion, the request for the next ball) and may still roll into
 // the goal; it bounces the ball off the goalkeeper, carries the fever effect and shows the
-// floating "+1" or "+2" of a goal. Its speed and flags are those of every ball (BallBehaviour).
+// floating "+1" or "+2" of a goal.
+//
+// The first walking obstacle or pyramid figure a shot touches counts. A normal ball knocks it
+// over and stops there (an obstacle also breaks the goal streak); a fever ball goes through:
+// the figure is taken away and its limp copy "Funny1" flies off where the ball was, the goal
+// it may still score is worth 2, and an obstacle taken away is replaced by the spawner. Its speed and flags are those of every ball (BallBehaviour).
 //
 // A ball that has scored or bounced freezes on its first contact with the "DrawSurface", or
 // when it comes to rest on it: its flight, physics, sweep, trail and sound components are
@@ -43,6 +48,9 @@ public:
     void IsGoal();
 
 private:
+    // The figure rules: the first walking-obstacle or pyramid figure a shot touches counts.
+    void HitObstacleFigure(engine::GameObject& limb);
+    void HitPyramidFigure(engine::GameObject& limb);
     void EndFever();
     void Freeze();
     // The solid surface right under the ball (other balls and triggers looked through).

@@ -26,11 +26,15 @@ const Vec3 kMouthTargets[] = {
 };
 
 // The goal's geometry, not the keeper's skill, is under test here: the keeper is replaced by
-// an empty stand-in before the match spawns its first one.
+// an empty stand-in before the match spawns its first one, and the rounds' obstacles are
+// given empty stand-ins and no pyramids, so nothing stands in the lane.
 struct Shooting : GameSceneFixture {
     void SetUp() override {
         GameSceneFixture::SetUp();
         GameManager::_instance->_MgoalKeepar = {"NoKeeper", [](GameObject&) {}};
+        for (auto& obstacle : ScoreManager::_instance->Obstacle)
+            if (obstacle) obstacle = {"NoObstacle", [](GameObject&) {}};
+        ScoreManager::_instance->Pyramids.clear();
     }
 };
 
