@@ -217,7 +217,16 @@ TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
     EXPECT_TRUE(ball.istouch);  // its flight ended
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
-    seconds(8);
+    // The heap falls as ragdolls, then stays where it lies as kinematic scenery.
+    const auto limbsKinematic = [&](bool kinematic) {
+        for (engine::Rigidbody* body : pyramid->getComponentsInChildren<engine::Rigidbody>(true))
+            if (body->isKinematic() != kinematic) return false;
+        return true;
+    };
+    seconds(1);
+    EXPECT_TRUE(limbsKinematic(false));
+    seconds(7);
+    EXPECT_TRUE(limbsKinematic(true));
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
     EXPECT_TRUE(pyramid->activeSelf());
