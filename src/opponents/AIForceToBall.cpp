@@ -68,33 +68,16 @@ void AIForceToBall::NextBall(bool evenWhenFinished) {
     ai->BotsCanKickit(*n);
 }
 
-void AIForceToBall::onCollisionEnter(const engine::Collision& collision) {
-    const engine::GameObject* other = collision.gameObject;
-    if (!other) return;
-    if (other->compareTag("Target")) {
-        HitObstacleFigure(*other);
-    } else if (other->compareTag("PyramindPerson")) {
-        HitPyramidFigure(*other);
-    } else if (other->compareTag("DrawSurface") && isGoal) {
-        LieAsScenery();
-        engine::destroy(this);
-    }
+void AIForceToBall::LandAfterGoal() {
+    LieAsScenery();
+    engine::destroy(this);
 }
 
-// The summary's count of the figures this opponent's balls brought down.
-void AIForceToBall::countKnockDown(bool pyramid) const {
-    ScoreManager* sm = ScoreManager::_instance.get();
-    const auto who = owner();
-    if (!sm || !who) return;
-    Competitor& c = sm->competitors[static_cast<size_t>(*who)];
-    ++(pyramid ? c.pyramidKnockDowns : c.obstacleKnockDowns);
-}
-
-void AIForceToBall::HitObstacleFigure(const engine::GameObject& limb) {
+void AIForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     if (isballgettouched) return;
     playHitSound();
     isballgettouched = true;
-    engine::GameObject& figure = const_cast<engine::GameObject&>(limb).transform().root().gameObject();
+    engine::GameObject& figure = limb.transform().root().gameObject();
     const auto* helper = figure.getComponent<RagdollHelper>();
     if (helper && !helper->ragdolled()) countKnockDown(false);
     if (auto* obstacle = figure.getComponent<MoveObstacle>()) obstacle->RagDollHit();
@@ -102,7 +85,7 @@ void AIForceToBall::HitObstacleFigure(const engine::GameObject& limb) {
     if (_parabola) _parabola->setEnabled(false);
 }
 
-void AIForceToBall::HitPyramidFigure(const engine::GameObject& limb) {
+void AIForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     if (isballgettouched) return;
     playHitSound();
     isballgettouched = true;

@@ -23,14 +23,13 @@ public:
     int bonusOwner() const override;
     void BallForce() override;
     void BallForceWhenhitPlayer() override;
-    void onCollisionEnter(const engine::Collision& collision) override;
 
 private:
     void PushOn(float impulse);  // the ball is spent: it can no longer score
     // Opponent 0 or 1 by the ball's name, none for another name.
     std::optional<int> Opponent() const;
     void NextBall(bool evenWhenFinished);
-    void HitObstacleFigure(const engine::GameObject& figure);
-    void HitPyramidFigure(const engine::GameObject& figure);
-    void countKnockDown(bool pyramid) const;
+    void HitObstacleFigure(engine::GameObject& limb) override;
+    void HitPyramidFigure(engine::GameObject& limb) override;
+    void LandAfterGoal() override;  // lies as scenery, its sound kept
 };

@@ -4,6 +4,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "match/ScoreManager.h"
 #include "shot/DontGoThroughThings.h"
 #include "shot/ParabolaController_Demo.h"
 
@@ -12,6 +13,26 @@ void BallBehaviour::start() {
     _rbody = getComponent<engine::Rigidbody>();
     istouch = false;
     isGoal = false;
+}
+
+void BallBehaviour::onCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->compareTag("Target")) {
+        HitObstacleFigure(*other);
+    } else if (other->compareTag("PyramindPerson")) {
+        HitPyramidFigure(*other);
+    } else if (other->compareTag("DrawSurface") && isGoal) {
+        LandAfterGoal();
+    }
+}
+
+void BallBehaviour::countKnockDown(bool pyramid) const {
+    ScoreManager* sm = ScoreManager::_instance.get();
+    const auto who = owner();
+    if (!sm || !who) return;
+    Competitor& c = sm->competitors[static_cast<size_t>(*who)];
+    ++(pyramid ? c.pyramidKnockDowns : c.obstacleKnockDowns);
 }
 
 void BallBehaviour::ProcessBall() {

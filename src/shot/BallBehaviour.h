@@ -15,7 +15,9 @@
 #include <optional>
 
 namespace engine {
+class GameObject;
 class Rigidbody;
+struct Collision;
 }
 class ParabolaController_Demo;
 
@@ -40,7 +42,17 @@ public:
     // Ends the flight early: gravity on, flight off (the hand-over follows at once).
     void ProcessBall();
 
+    // Every ball meets the same things: a walking obstacle's limb ("Target"), a pyramid
+    // figure's limb ("PyramindPerson"), and the pitch ("DrawSurface") once it cannot score.
+    // What it does then is the kind's own.
+    void onCollisionEnter(const engine::Collision& collision) final;
+
 protected:
+    virtual void HitObstacleFigure(engine::GameObject& limb) = 0;
+    virtual void HitPyramidFigure(engine::GameObject& limb) = 0;
+    virtual void LandAfterGoal() = 0;
+    // One more figure brought down by this ball, on its owner's record in the summary.
+    void countKnockDown(bool pyramid) const;
     // The ball's body, looked up now when a push comes before the ball's first frame.
     engine::Rigidbody* Body();
     // A spent ball at rest stays as scenery: its flight, physics, sweep and trail go.

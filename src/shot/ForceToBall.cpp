@@ -109,18 +109,6 @@ void ForceToBall::EndFever() {
     if (IsFevarBarFull) engine::destroy(_effect);
 }
 
-void ForceToBall::onCollisionEnter(const engine::Collision& collision) {
-    engine::GameObject* other = collision.gameObject;
-    if (!other) return;
-    if (other->compareTag("Target")) {
-        HitObstacleFigure(*other);
-    } else if (other->compareTag("PyramindPerson")) {
-        HitPyramidFigure(*other);
-    } else if (other->compareTag("DrawSurface") && isGoal) {
-        Freeze();
-    }
-}
-
 void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     if (isballgettouched) return;
     ScoreManager* sm = ScoreManager::_instance.get();
@@ -129,7 +117,7 @@ void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     isballgettouched = true;
     const auto* helper = figure.getComponent<RagdollHelper>();
     const bool standing = !helper || !helper->ragdolled();
-    if (sm && (IsFevarBarFull || standing)) ++sm->competitors[Competitor::kPlayer].obstacleKnockDowns;
+    if (IsFevarBarFull || standing) countKnockDown(false);
     if (IsFevarBarFull) {
         if (sm) sm->isRagDollTouch = true;
         if (sm) sm->GenerateObstacle();
@@ -153,7 +141,7 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     RagdollHelper* helper = link ? link->_rag.get() : nullptr;
     auto* top = helper ? helper->gameObject().getComponent<PyramidPerson>() : nullptr;
     ScoreManager* sm = ScoreManager::_instance.get();
-    if (sm && helper && !helper->ragdolled()) ++sm->competitors[Competitor::kPlayer].pyramidKnockDowns;
+    if (helper && !helper->ragdolled()) countKnockDown(true);
     if (IsFevarBarFull) {
         engine::Haptics::impulse(engine::HapticStrength::Medium);
         isballgettouched = true;

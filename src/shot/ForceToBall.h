@@ -36,7 +36,6 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    void onCollisionEnter(const engine::Collision& collision) override;
 
     std::optional<int> owner() const override;  // the player's
     int bonusOwner() const override;
@@ -49,8 +48,9 @@ public:
 
 private:
     // The figure rules: the first walking-obstacle or pyramid figure a shot touches counts.
-    void HitObstacleFigure(engine::GameObject& limb);
-    void HitPyramidFigure(engine::GameObject& limb);
+    void HitObstacleFigure(engine::GameObject& limb) override;
+    void HitPyramidFigure(engine::GameObject& limb) override;
+    void LandAfterGoal() override { Freeze(); }
     void EndFever();
     void Freeze();
     // The solid surface right under the ball (other balls and triggers looked through).
