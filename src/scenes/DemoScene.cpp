@@ -10,18 +10,6 @@ namespace {
 
 using engine::PrimitiveMesh;
 
-void addCamera(engine::Scene& scene) {
-    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(0, 6, -13));
-    cam.tag = "MainCamera";
-    cam.transform().lookAt(Vec3(0, 1.5f, 0));
-    cam.addComponent<engine::Camera>();
-}
-
-void addGround(engine::Scene& scene) {
-    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40),
-                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
-}
-
 // Some air and rolling resistance, so everything comes to rest on the ground.
 void settle(engine::Rigidbody& body) {
     body.drag = 0.3f;
@@ -84,13 +72,9 @@ void addDropper(engine::Scene& scene) {
 
 void buildDemoScene(engine::Scene& scene) {
     scene.build([&] {
-        engine::RenderSettings& rs = scene.renderSettings();
-        rs.skyTop = Color::hex(0x3b7dd8);
-        rs.skyHorizon = Color::hex(0xd6ecff);
-        rs.fogEndDistance = 80;
-
-        addCamera(scene);
-        addGround(scene);
+        setOpenSky(scene, 80);
+        addStageCamera(scene, Vec3(0, 6, -13), Vec3(0, 1.5f, 0));
+        addStageLawn(scene, Vec3(0), Vec3(40, 1, 40));
         addHoop(scene);
         addFaller(scene, "Crate", PrimitiveMesh::Cube, Vec3(-2, 5, 1), Color::hex(0xe05a3a));
         addFaller(scene, "Marble", PrimitiveMesh::Sphere, Vec3(0, 6.5f, 0), Color::hex(0x3a7be0));

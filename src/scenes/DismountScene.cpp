@@ -37,18 +37,6 @@ using Stairs = DismountStairs;
 
 const Vec3 kFigureSpot(Stairs::kCentreX, Stairs::kTopHeight, -0.35f);
 
-void addCamera(engine::Scene& scene) {
-    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(-2.6f, 10.5f, -5.5f));
-    cam.tag = "MainCamera";
-    cam.transform().lookAt(Vec3(-2.6f, 0.5f, 7.5f));
-    cam.addComponent<engine::Camera>()->fieldOfView = 58;
-}
-
-void addLawn(engine::Scene& scene) {
-    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 10), Vec3(60, 1, 70),
-                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
-}
-
 // The landing the figure stands on and the steps below it, each a solid block from the lawn up,
 // in two alternating tones with a dark nosing on its front edge so the steps read apart.
 void addStairs(engine::Scene& scene) {
@@ -125,12 +113,9 @@ void addHud(engine::Scene& scene, StairDismount& figure) {
 
 void buildDismountScene(engine::Scene& scene) {
     scene.build([&] {
-        engine::RenderSettings& rs = scene.renderSettings();
-        rs.skyTop = Color::hex(0x3b7dd8);
-        rs.skyHorizon = Color::hex(0xd6ecff);
-        rs.fogEndDistance = 90;
-        addCamera(scene);
-        addLawn(scene);
+        setOpenSky(scene, 90);
+        addStageCamera(scene, Vec3(-2.6f, 10.5f, -5.5f), Vec3(-2.6f, 0.5f, 7.5f)).fieldOfView = 58;
+        addStageLawn(scene, Vec3(0, 0, 10), Vec3(60, 1, 70));
         addStairs(scene);
         addJumpingBox(scene);
         addHud(scene, addFigure(scene));

@@ -10,19 +10,6 @@
 namespace scenes {
 namespace {
 
-void addCamera(engine::Scene& scene) {
-    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, Vec3(0, 2.6f, -6.5f));
-    cam.tag = "MainCamera";
-    cam.transform().lookAt(Vec3(0, 0.9f, 2.5f));
-    cam.addComponent<engine::Camera>();
-}
-
-void addGround(engine::Scene& scene) {
-    addSolidBlock(scene, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40),
-                  patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4))
-        .tag = "Plane";  // the thrown balls roll on it without knocking it over
-}
-
 engine::GameObject& addFigure(engine::Scene& scene, const std::string& name, const Vec3& at, float heading,
                               const FigureLook& look, engine::ControllerRef controller, bool limbBodies = false) {
     engine::GameObject& root = makeObject(scene, name, nullptr, at, Vec3(0, heading, 0));
@@ -35,12 +22,10 @@ engine::GameObject& addFigure(engine::Scene& scene, const std::string& name, con
 
 void buildFiguresScene(engine::Scene& scene) {
     scene.build([&] {
-        engine::RenderSettings& rs = scene.renderSettings();
-        rs.skyTop = Color::hex(0x3b7dd8);
-        rs.skyHorizon = Color::hex(0xd6ecff);
-        rs.fogEndDistance = 80;
-        addCamera(scene);
-        addGround(scene);
+        setOpenSky(scene, 80);
+        addStageCamera(scene, Vec3(0, 2.6f, -6.5f), Vec3(0, 0.9f, 2.5f));
+        // "Plane": the thrown balls roll on it without knocking it over.
+        addStageLawn(scene, Vec3(0), Vec3(40, 1, 40)).tag = "Plane";
 
         auto* circler = addFigure(scene, "Walker", Vec3(0, 0, 4), 0, looks::walker(), controllers::walker())
                             .addComponent<FigureCircleWalker>();

@@ -86,4 +86,23 @@ engine::GameObject& addSolidBlock(engine::Scene& scene, const std::string& name,
     return block;
 }
 
+void setOpenSky(engine::Scene& scene, float fogEnd) {
+    engine::RenderSettings& rs = scene.renderSettings();
+    rs.skyTop = Color::hex(0x3b7dd8);
+    rs.skyHorizon = Color::hex(0xd6ecff);
+    rs.fogEndDistance = fogEnd;
+}
+
+engine::Camera& addStageCamera(engine::Scene& scene, const Vec3& at, const Vec3& target) {
+    engine::GameObject& cam = makeObject(scene, "Main Camera", nullptr, at);
+    cam.tag = "MainCamera";
+    cam.transform().lookAt(target);
+    return *cam.addComponent<engine::Camera>();
+}
+
+engine::GameObject& addStageLawn(engine::Scene& scene, const Vec3& centre, const Vec3& size) {
+    return addSolidBlock(scene, "Ground", nullptr, centre + Vec3(0, -0.5f * size.y, 0), size,
+                         patterned(Color::hex(0x3fae49), Color::hex(0x369a40), engine::Pattern::Stripes, 4));
+}
+
 }  // namespace scenes

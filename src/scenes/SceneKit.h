@@ -52,4 +52,11 @@ engine::GameObject& addSolidBlock(engine::Scene& scene, const std::string& name,
                                   const Vec3& position, const Vec3& size, const engine::Material& material,
                                   const Vec3& euler = Vec3(0));
 
+// The small stage scenes (the demos, the knock-down stairs): a clear blue sky fading out at
+// `fogEnd`, a camera at `at` looking at `target`, and a striped lawn of `size` whose top lies
+// at height 0 around `centre`.
+void setOpenSky(engine::Scene& scene, float fogEnd);
+engine::Camera& addStageCamera(engine::Scene& scene, const Vec3& at, const Vec3& target);
+engine::GameObject& addStageLawn(engine::Scene& scene, const Vec3& centre, const Vec3& size);
+
 }  // namespace scenes
