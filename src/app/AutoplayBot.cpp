@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include "app/FlowBot.h"
 #include "app/HeadlessMatch.h"
 
 #include "engine/Engine.h"
@@ -128,8 +129,9 @@ void AutoplayBot::planStroke(const Camera& cam) {
     lastBall_ = ball;
 }
 
-void AutoplayBot::attach(Engine& eng) {
-    eng.beforeInputSample = [this] {
+void AutoplayBot::attach(Engine& eng, FlowBot* flow) {
+    eng.beforeInputSample = [this, flow] {
+        if (flow) flow->tick();
         if (isMatchScene(SceneManager::activeSceneName())) tick();
     };
 }

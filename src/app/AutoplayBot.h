@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class FlowBot;
+
 namespace engine {
 class GameObject;
 class Camera;
@@ -27,8 +29,9 @@ public:
     explicit AutoplayBot(uint64_t seed);
     void tick();
     // Ticks the bot in every frame of `eng` before input is sampled, while the match scene
-    // runs. The bot must outlive the hook; clear eng.beforeInputSample to detach it.
-    void attach(engine::Engine& eng);
+    // runs, and `flow` (if given) in every frame, for the controls outside the match. Both
+    // must outlive the hook; clear eng.beforeInputSample to detach them.
+    void attach(engine::Engine& eng, FlowBot* flow = nullptr);
     int strokes() const { return strokes_; }
 
 private:

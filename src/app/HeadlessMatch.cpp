@@ -43,11 +43,7 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
     playedMatch = false;
     AutoplayBot player(o.seed);
     FlowBot flow;
-    if (o.autoplay)
-        eng.beforeInputSample = [&] {
-            flow.tick();
-            if (isMatchScene(SceneManager::activeSceneName())) player.tick();
-        };
+    if (o.autoplay) player.attach(eng, &flow);
     std::unique_ptr<MatchRecorder> recorder;
     const auto wallStart = std::chrono::steady_clock::now();
     const double startTime = Time::timeAsDouble();
