@@ -154,6 +154,11 @@ engine::Routine GameManager::SetParticalOff() {
     for (const auto& effect : _Particals) effect->setActive(false);
 }
 
+void GameManager::LeaveMatchFor(const std::string& sceneName) {
+    engine::Time::setTimeScale(1);
+    engine::SceneManager::loadScene(sceneName);
+}
+
 void GameManager::Restart() {
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
     engine::Time::setTimeScale(1);

@@ -18,6 +18,7 @@
 #include "engine/UI.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class PathCreator;
@@ -70,6 +71,9 @@ public:
     // true: restarts and shows every goal effect for 0.5 s; false: stops the first two.
     void SetParticalOn(bool ison);
     void Restart();  // reloads the active scene and undoes slow motion
+    // Leaves the match for another scene at normal speed, however the match ended (a shot's
+    // slow motion would otherwise carry over).
+    static void LeaveMatchFor(const std::string& sceneName);
 
 private:
     void SetLevel();

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
 #include "match/MatchSetup.h"
@@ -179,12 +178,8 @@ void wireButtons(const HudParts& hud, const Match& match) {
     hud.playRestart->onClick = [game = engine::Ref<GameManager>(&match.game)] {
         if (game) game->Restart();
     };
-    // After the result comes the progression screen with the match's reward, at normal speed
-    // even when the match ended during a slow-motion shot.
-    hud.resultRestart->onClick = [] {
-        engine::Time::setTimeScale(1);
-        engine::SceneManager::loadScene(kProgressSceneName);
-    };
+    // After the result comes the progression screen with the match's reward.
+    hud.resultRestart->onClick = [] { GameManager::LeaveMatchFor(kProgressSceneName); };
 }
 
 void showOnlyCountdown(const HudParts& hud) {

@@ -1,7 +1,7 @@
 #include "scenes/Hud.h"
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "match/GameManager.h"
 #include "scenes/Pictures.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
@@ -112,10 +112,7 @@ void buildResult(engine::GameObject& canvas, const ResultPictures& pictures, Hud
     hud.resultRestart = &button(p, "NextMatchButton", kCentre, Vec2(0, -520), Vec2(620, 160), Color::hex(0x2fbf4f),
                                 "CONTINUE", 72);
     button(p, "DismountButton", kCentre, Vec2(0, -720), Vec2(520, 120), Color::hex(0x2f6fd8), "KNOCK-DOWN STAIRS", 52)
-        .onClick = [] {
-        engine::Time::setTimeScale(1);
-        engine::SceneManager::loadScene("Dismount");
-    };
+        .onClick = [] { GameManager::LeaveMatchFor("Dismount"); };
     hud.resultPanel = &p;
 }
 
