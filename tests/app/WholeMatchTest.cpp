@@ -27,6 +27,8 @@ std::string tempSettings(const std::string& tag) {
 struct RoundSpot {
     int round;
     Vec3 camera, kicker, ball;
+    Vec3 view;      // the round's camera spot
+    float kickerZ;  // the round's kicker spot
 };
 
 struct WholeMatch : ::testing::Test {
@@ -52,7 +54,9 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
         // A round is settled once both glides are over.
         if ((spots.empty() || spots.back().round != sm->GameLevel) && !sm->LerpCamera && !sm->LerpBall && sm->Ball)
             spots.push_back({sm->GameLevel, sm->_CameraTransform->position(), sm->_player->transform().position(),
-                             sm->BallPosition->position()});
+                             sm->BallPosition->position(),
+                             Vec3(0, 3.06f, sm->CameraLevel.at(static_cast<size_t>(sm->GameLevel))),
+                             sm->PlayerLevel.at(static_cast<size_t>(sm->playerLevel))});
         if (!sm->PlayerRanks.empty()) {
             sawResultPanel = gm->Panels.at(2)->activeSelf() && !gm->Panels.at(1)->activeSelf();
             sawWin = sm->Win->activeSelf() && !sm->Loss->activeSelf();
@@ -69,13 +73,15 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
     EXPECT_TRUE(sawResultPanel);
     EXPECT_TRUE(sawWin);
 
-    // Every round has its own spot, each one closer to the goal (z grows towards it).
+    // Every round has its own spot, each one closer to the goal (z grows towards it), and the
+    // camera settles on the round's view.
     ASSERT_EQ(6u, spots.size());
-    for (size_t r = 1; r < spots.size(); ++r) {
+    for (size_t r = 0; r < spots.size(); ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(static_cast<int>(r), spots[r].round);
-        EXPECT_GT(spots[r].camera.z, spots[r - 1].camera.z + 0.5f);
-        EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
+        EXPECT_LT(distance(spots[r].camera, spots[r].view), 1e-3f);
+        EXPECT_NEAR(spots[r].kickerZ, spots[r].kicker.z, 1e-3f);
+        if (r > 0) EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
     }
 
     // The win is on disk: reopen the file as a new run would.

@@ -7,6 +7,9 @@
 #include "goal/MissedCollider.h"
 #include "scenes/GameLayout.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 using scenes::testing::GameSceneFixture;
 using scenes::testing::kFrame;
@@ -191,18 +194,32 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
 
 TEST_F(Shooting, AShotOffTheWoodworkBreaksTheStreakWhereverItComesToRest) {
     const float post = layout::kGoalHalfWidth + layout::kPostRadius;
-    const Vec3 woodwork[] = {
-        {-post - 0.35f, 1.0f, layout::kGoalLineZ},  // left post
-        {post + 0.35f, 1.6f, layout::kGoalLineZ},  // right post
-        {0.8f, layout::kGoalHeight + 0.35f, layout::kGoalLineZ},  // crossbar
+    const float bar = layout::kGoalHeight + layout::kPostRadius;
+    // The stroke keeps a point only every metre, so its end, where the ball crosses the line,
+    // falls short of the finger: the crossbar stroke ends well above the bar.
+    struct Woodwork {
+        Vec3 target;
+        Vec2 struck;  // the centre of the post or bar in the goal line's plane; NaN: any along it
     };
+    const float any = std::numeric_limits<float>::quiet_NaN();
+    const Woodwork woodwork[] = {
+        {{-post - 0.35f, 1.0f, layout::kGoalLineZ}, {-post, any}},  // left post
+        {{post + 0.35f, 1.6f, layout::kGoalLineZ}, {post, any}},    // right post
+        {{0.8f, layout::kGoalHeight + 0.8f, layout::kGoalLineZ}, {any, bar}},  // crossbar
+    };
+    // A flying ball touches the woodwork within its flight radius of the bar's axis.
+    const float reach = 0.45f + layout::kPostRadius;
     const ScoreManager& sm = *ScoreManager::_instance;
-    for (const Vec3& target : woodwork) {
+    for (const Woodwork& w : woodwork) {
+        const Vec3& target = w.target;
         ASSERT_TRUE(shootAt(kMouthTargets[2])) << "the streak's goal";
         ASSERT_GE(sm.ContinuesShot, 1);
         const int goals = sm.PlayerScore;
         eng.runUntil([] { return false; }, 2.1f, kFrame);  // every lockout of an earlier miss is over
         EXPECT_FALSE(shootAt(target)) << "a stroke to " << target.x << "," << target.y << " scored";
+        const float off = std::isnan(w.struck.x) ? lastEnd.y - w.struck.y : lastEnd.x - w.struck.x;
+        EXPECT_LT(std::abs(off), reach) << "the stroke to " << target.x << "," << target.y
+                                        << " does not reach the woodwork: it ends at " << lastEnd.x << "," << lastEnd.y;
         EXPECT_EQ(0, sm.ContinuesShot) << "a shot off the woodwork at " << target.x << "," << target.y << " keeps the streak";
         EXPECT_EQ(goals, sm.PlayerScore);
     }
