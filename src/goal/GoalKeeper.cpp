@@ -94,7 +94,9 @@ void GoalKeeper::SetAnimLOrR() {
 }
 
 void GoalKeeper::SetAnim(GameManager::Direction _balldirection) {
-    if (!enabled()) return;
+    // A keeper knocked over earlier in this frame (an opponent's ball, just before the player's
+    // kick) is on its way out: it no longer dives.
+    if (!isLive()) return;
     startRoutine(PlayAnim(_balldirection));
 }
 

@@ -2,6 +2,7 @@
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "engine/Trace.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "scenes/Scenes.h"
@@ -9,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <unistd.h>
 
 using namespace engine;
@@ -47,6 +52,7 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
     bool sawResultPanel = false, sawWin = false;
     HeadlessMatchOptions o;
     o.seed = 7;
+    o.botSkill.level = 1;  // a strong player, who wins
     o.afterFrame = [&] {
         const ScoreManager* sm = ScoreManager::_instance.get();
         const GameManager* gm = GameManager::_instance.get();
@@ -107,6 +113,68 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     EXPECT_NE(a, play(12)) << "a different seed should play differently";
 }
 
+// A whole match the opponents win, as the default bot sometimes loses one at level 0: the loss
+// banner, nothing stored, the ranking by the scores the match ended with (a tie goes to the
+// later competitor), and every opponent's goal a ball of that opponent's, "AIFootball0" or
+// "AIFootball1", entering the goal in flight (the trace shows it enter and, in the same frame,
+// the opponent's next ball placed, as the stopped flight hands it over).
+TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
+    Settings::openInMemory();
+    // The trace lines, one list per frame's time stamp, in order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> byTime;
+    Trace::setSink([&](const std::string& line) {
+        const std::string time = line.substr(0, line.find(' '));
+        if (byTime.empty() || byTime.back().first != time) byTime.push_back({time, {}});
+        byTime.back().second.push_back(line.substr(line.find(' ') + 1));
+    });
+    Trace::setEnabled(true);
+    Engine eng;
+    bool sawLoss = false;
+    HeadlessMatchOptions o;
+    o.seed = 29;  // opponent 0 wins 30 to 28 and 16
+    o.afterFrame = [&] {
+        const ScoreManager* sm = ScoreManager::_instance.get();
+        if (sm && !sm->PlayerRanks.empty()) sawLoss = sm->Loss->activeSelf() && !sm->Win->activeSelf();
+    };
+    MatchSummary s;
+    ASSERT_TRUE(runHeadlessMatch(eng, o, s));
+    Trace::setEnabled(false);
+    Trace::setSink({});
+
+    ASSERT_TRUE(s.finished);
+    EXPECT_NE("player", s.winner);
+    EXPECT_TRUE(sawLoss);
+    EXPECT_FALSE(Settings::hasKey("TotalLevel")) << "a loss raised the level";
+    EXPECT_FALSE(Settings::hasKey("CurrentLevel")) << "a loss moved the environment on";
+    EXPECT_EQ(0, s.totalLevelAfter);
+
+    std::map<std::string, const CompetitorStats*> byId;
+    for (const CompetitorStats& c : s.competitors) byId[c.id] = &c;
+    ASSERT_EQ(3u, s.ranking.size());
+    const CompetitorStats& first = *byId.at(s.ranking[0]);
+    const CompetitorStats& second = *byId.at(s.ranking[1]);
+    const CompetitorStats& third = *byId.at(s.ranking[2]);
+    EXPECT_GE(first.score, 30);
+    EXPECT_LT(second.score, 30);
+    EXPECT_GE(second.score, third.score);
+    if (second.score == third.score) EXPECT_GT(second.id, third.id) << "a tie goes to the later competitor";
+
+    // Each opponent's goals, read from the trace up to the finish.
+    std::array<int, 2> goalsSeen{};
+    for (const auto& [time, lines] : byTime) {
+        for (auto line = lines.begin(); line != lines.end(); ++line)
+            for (int n = 0; n < 2; ++n) {
+                const std::string ball = "\"AIFootball" + std::to_string(n) + "\"";
+                if (*line == "trigger " + ball + " \"GoalTrigger\"" && std::find(line, lines.end(), "clone " + ball) != lines.end())
+                    ++goalsSeen[static_cast<size_t>(n)];
+            }
+        if (std::find(lines.begin(), lines.end(), "active \"Loss\" true") != lines.end()) break;  // the finish
+    }
+    EXPECT_GT(byId.at("opponent0")->goals + byId.at("opponent1")->goals, 20);
+    EXPECT_EQ(byId.at("opponent0")->goals, goalsSeen[0]);
+    EXPECT_EQ(byId.at("opponent1")->goals, goalsSeen[1]);
+}
+
 // Whole three-way matches as today's game plays them (the opponents shoot, the keeper saves and
 // is knocked over into 2-point goals), pinned: a change
 // that is meant to change how matches play refreshes this table from `football --headless
@@ -114,11 +182,11 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
 // it as it is.
 TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
     const char* const known[] = {
-        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":35,"goals":24,"two_point_goals":6,"keeper_knock_overs":5,"keeper_blocks":1,"obstacle_knockdowns":6,"pyramid_knockdowns":1},"opponent0":{"name":"Joe","score":11,"round":2,"shots":25,"goals":10,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0},"opponent1":{"name":"Phill","score":10,"round":2,"shots":24,"goals":10,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":2,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":71.68,"frames":4351,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":38,"goals":25,"two_point_goals":5,"keeper_knock_overs":5,"keeper_blocks":3,"obstacle_knockdowns":8,"pyramid_knockdowns":0},"opponent0":{"name":"Joe","score":13,"round":2,"shots":28,"goals":12,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0},"opponent1":{"name":"Phill","score":13,"round":2,"shots":25,"goals":13,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":76.543,"frames":4647,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":47,"goals":26,"two_point_goals":5,"keeper_knock_overs":3,"keeper_blocks":2,"obstacle_knockdowns":10,"pyramid_knockdowns":1},"opponent0":{"name":"Alex","score":11,"round":2,"shots":33,"goals":11,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":0},"opponent1":{"name":"Ray","score":9,"round":1,"shots":33,"goals":9,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":95.387,"frames":5773,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
-        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":40,"goals":22,"two_point_goals":8,"keeper_knock_overs":7,"keeper_blocks":4,"obstacle_knockdowns":8,"pyramid_knockdowns":1},"opponent0":{"name":"Joe","score":15,"round":3,"shots":29,"goals":13,"two_point_goals":2,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0},"opponent1":{"name":"Roger","score":12,"round":2,"shots":29,"goals":12,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":0}},"game_seconds":83.88,"frames":5102,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":44,"goals":24,"two_point_goals":6,"keeper_knock_overs":4,"keeper_blocks":2,"obstacle_knockdowns":8,"pyramid_knockdowns":0},"opponent0":{"name":"Joe","score":12,"round":2,"shots":30,"goals":12,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":1},"opponent1":{"name":"Phill","score":20,"round":4,"shots":31,"goals":20,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":85.827,"frames":5176,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":53,"goals":24,"two_point_goals":7,"keeper_knock_overs":6,"keeper_blocks":2,"obstacle_knockdowns":11,"pyramid_knockdowns":0},"opponent0":{"name":"Joe","score":17,"round":3,"shots":46,"goals":17,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":1},"opponent1":{"name":"Phill","score":18,"round":3,"shots":47,"goals":16,"two_point_goals":2,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":131.393,"frames":7924,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
+        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":57,"goals":23,"two_point_goals":7,"keeper_knock_overs":7,"keeper_blocks":1,"obstacle_knockdowns":13,"pyramid_knockdowns":1},"opponent0":{"name":"Joe","score":18,"round":3,"shots":49,"goals":18,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0},"opponent1":{"name":"Phill","score":15,"round":3,"shots":48,"goals":15,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0}},"game_seconds":143.58,"frames":8660,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":48,"goals":27,"two_point_goals":3,"keeper_knock_overs":2,"keeper_blocks":5,"obstacle_knockdowns":11,"pyramid_knockdowns":0},"opponent0":{"name":"Alex","score":17,"round":3,"shots":43,"goals":17,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":1},"opponent1":{"name":"Ray","score":21,"round":4,"shots":45,"goals":21,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":2,"pyramid_knockdowns":0}},"game_seconds":129.1,"frames":7832,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":60,"goals":23,"two_point_goals":7,"keeper_knock_overs":7,"keeper_blocks":4,"obstacle_knockdowns":12,"pyramid_knockdowns":2},"opponent0":{"name":"Joe","score":28,"round":5,"shots":58,"goals":27,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0},"opponent1":{"name":"Roger","score":21,"round":4,"shots":58,"goals":19,"two_point_goals":2,"keeper_knock_overs":2,"keeper_blocks":3,"obstacle_knockdowns":1,"pyramid_knockdowns":0}},"game_seconds":158.593,"frames":9611,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":39,"goals":20,"two_point_goals":10,"keeper_knock_overs":8,"keeper_blocks":0,"obstacle_knockdowns":8,"pyramid_knockdowns":1},"opponent0":{"name":"Joe","score":17,"round":3,"shots":39,"goals":16,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0},"opponent1":{"name":"Phill","score":19,"round":3,"shots":36,"goals":18,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0}},"game_seconds":109.133,"frames":6635,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
     };
     for (const char* expected : known) {
         const nlohmann::json want = nlohmann::json::parse(expected);
