@@ -20,6 +20,7 @@
 #include "scenes/Pitch.h"
 #include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Targets.h"
 #include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
 #include "shot/PathCreator.h"
@@ -222,6 +223,7 @@ void buildGameScene(engine::Scene& scene) {
         addShotCapture(scene, match);
         addKeeperSpot(scene, match);
         buildObstacles(scene, match.obstacles);
+        buildTargets(scene);
         match.levels = &buildLevelEnvironments(scene, pitch);
         addMatchContent(match);
         const HudParts hud = buildHud(scene, match.pictures);
