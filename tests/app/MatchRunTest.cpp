@@ -68,11 +68,12 @@ TEST(MatchRun, EachMatchOfARunPlaysItsOwnSeedAndReplaysAloneFromIt) {
     EXPECT_NE(play(run[0]), play(run[1]));
     EXPECT_NE(play(run[1]), play(run[2]));
 
-    // Match 2 alone, from its seed and the stored levels that match 1 left behind.
+    // Match 2 alone, from its seed and the stored levels and best score that match 1 left behind.
     const std::string alone = (scratch.dir / "alone.json").string();
     engine::Settings::open(alone);
     engine::Settings::setInt("TotalLevel", run[1]["total_level"].get<int>());
     engine::Settings::setInt("CurrentLevel", run[1]["current_level"].get<int>());
+    engine::Settings::setInt("BestScore", run[1]["best_score"].get<int>());
     ASSERT_TRUE(engine::Settings::save());
     const std::vector<nlohmann::json> replay =
         summariesOf("--seed " + std::to_string(run[2]["seed"].get<uint64_t>()) + " --settings " + alone);
