@@ -20,9 +20,9 @@
 #include "scenes/Pitch.h"
 #include "scenes/ProgressScene.h"
 #include "scenes/SceneKit.h"
-#include "scenes/Targets.h"
 #include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
+#include "scenes/Targets.h"
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 

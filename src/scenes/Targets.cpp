@@ -88,10 +88,8 @@ engine::Template targetRagdollTemplate() {
             }};
 }
 
-TargetParts buildTargets(engine::Scene& scene) {
-    TargetParts parts;
-    engine::GameObject& setterObject = makeObject(scene, "TargetPointSetter", nullptr);
-    auto* setter = setterObject.addComponent<TargetPointSetter>();
+TargetPointSetter& buildTargets(engine::Scene& scene) {
+    auto* setter = makeObject(scene, "TargetPointSetter", nullptr).addComponent<TargetPointSetter>();
     engine::GameObject& points = makeObject(scene, "TargetPoints", nullptr, Vec3(0, 0, kGoalLineZ));
     int index = 0;
     const auto addPoint = [&](const Vec3& at) {
@@ -100,16 +98,15 @@ TargetParts buildTargets(engine::Scene& scene) {
     for (const float x : kHangX) addPoint(Vec3(x, kHangRootY, 0));
     for (const float side : {-1.0f, 1.0f}) addPoint(Vec3(side * kStandX, 0, 0));
 
+    std::array<engine::GameObject*, 2> figures{};
     for (int n = 0; n < 2; ++n) {
-        engine::GameObject* figure =
-            scene.instantiate(targetFigureTemplate("Target" + std::to_string(n)), Vec3(0, 0, kGoalLineZ), engine::Quat(1, 0, 0, 0));
-        figure->setActive(false);  // placed on the frame after the first
-        parts.figures.emplace_back(figure);
+        figures[n] = scene.instantiate(targetFigureTemplate("Target" + std::to_string(n)), Vec3(0, 0, kGoalLineZ),
+                                       engine::Quat(1, 0, 0, 0));
+        figures[n]->setActive(false);  // placed on the frame after the first
     }
-    setter->_target = parts.figures[0];
-    setter->_target1 = parts.figures[1];
-    parts.setter = setter;
-    return parts;
+    setter->_target = figures[0];
+    setter->_target1 = figures[1];
+    return *setter;
 }
 
 }  // namespace scenes

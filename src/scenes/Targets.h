@@ -17,24 +17,19 @@
 // physics) and is gone after 4 s, by when the figure hangs somewhere else.
 #pragma once
 
-#include "engine/Object.h"
 #include "engine/Scene.h"
 
-#include <vector>
+#include <string>
 
 class TargetPointSetter;
 
 namespace scenes {
 
-struct TargetParts {
-    engine::Ref<TargetPointSetter> setter;
-    std::vector<engine::Ref<engine::GameObject>> figures;  // target 0 and target 1
-};
-
 // A target figure template: the animated figure, its Target and its box trigger.
 engine::Template targetFigureTemplate(std::string name);
 engine::Template targetRagdollTemplate();
 
-TargetParts buildTargets(engine::Scene& scene);
+// The setter, its seven points and the two figures (inactive until the setter places them).
+TargetPointSetter& buildTargets(engine::Scene& scene);
 
 }  // namespace scenes
