@@ -3,7 +3,8 @@
 // It waits for the match to start, for each fresh ball and for the round glides, thinks for a
 // moment, picks an aim point in the goal mouth (seeded spread, now and then wide of a post,
 // sometimes the side away from the keeper, sometimes within its reach, as players do, and
-// now and then carelessly straight through an obstacle or pyramid in the way), projects the
+// now and then carelessly straight through an obstacle or pyramid in the way, and one stroke
+// in four through a target figure at the goal for its 2 points), projects the
 // stroke from the ball to that point through the camera and then presses, drags
 // and releases "Fire1" through engine::Input over several frames. It never touches game state
 // directly. Call tick() once per frame before the engine samples input.
@@ -40,6 +41,7 @@ private:
     void planStroke(const engine::Camera& cam);
     engine::Vec3 pickAim() const;
     std::optional<float> AimThroughFigure(float mouthZ) const;
+    std::optional<engine::Vec3> AimThroughTarget() const;
     double uniform(double lo, double hi) const;
 
     mutable uint64_t rng_;

@@ -29,7 +29,9 @@ struct Competitor {
     engine::Ref<engine::GameObject> ball;  // the ball in play (resting on its spot, or the last one kicked)
     std::string name;
     std::int32_t place = -1;  // finishing place, 0 = first; -1 until the match ends
-    // Figures this competitor's balls knocked over: walking obstacles, and pyramids brought down.
+    // Figures this competitor's balls knocked over: walking obstacles, pyramids brought down,
+    // and target figures.
     std::int32_t obstacleKnockDowns = 0;
     std::int32_t pyramidKnockDowns = 0;
+    std::int32_t targetKnockDowns = 0;  // target figures around the goal
 };
