@@ -15,6 +15,7 @@
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/PyramidPerson.h"
 #include "shot/PathCreator.h"
+#include "targets/Target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ using namespace engine;
 
 namespace {
 constexpr const char* kButton = "Fire1";
+// The share of strokes aimed through a target figure at the goal, for the 2-point goal.
+constexpr double kTargetShare = 0.25;
 
 uint64_t splitmix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ull);
@@ -86,6 +89,17 @@ std::optional<float> AutoplayBot::AimThroughFigure(float mouthZ) const {
     return from.x + (nearest->x - from.x) * (mouthZ - from.z) / (nearest->z - from.z);
 }
 
+// The middle of a target figure's box, for one of those placed at the goal, picked at random.
+std::optional<Vec3> AutoplayBot::AimThroughTarget() const {
+    std::vector<Vec3> centres;
+    for (const Target* t : currentScene().liveComponents<Target>())
+        if (!t->isonPyramid)
+            if (const auto* box = t->getComponent<Collider>()) centres.push_back(box->bounds().center);
+    if (centres.empty()) return std::nullopt;
+    const size_t pick = std::min(centres.size() - 1, static_cast<size_t>(uniform(0, static_cast<double>(centres.size()))));
+    return centres[pick];
+}
+
 Vec3 AutoplayBot::pickAim() const {
     // The goal mouth is the front face of the goal trigger volume.
     const GoalPost* post = GameManager::_instance->_goalpost.get();
@@ -103,6 +117,8 @@ Vec3 AutoplayBot::pickAim() const {
         // A careless stroke, straight at the figure in the way, low.
         return {*throughFigure, floorY + static_cast<float>(uniform(0.1, 0.5)), mouthZ};
     }
+    if (uniform(0, 1) < kTargetShare)
+        if (const std::optional<Vec3> target = AimThroughTarget()) return {target->x, target->y, mouthZ};
     const double pick = uniform(0, 1);
     const double high = skill_.highShare(), wide = high + skill_.wideShare(), reach = wide + skill_.keeperShare();
     const GoalKeeper* keeper = GoalKeeper::_instance.get();

@@ -51,6 +51,7 @@ void MatchRecorder::observe() {
         stats.name = competitor.name;
         stats.obstacleKnockDowns = competitor.obstacleKnockDowns;
         stats.pyramidKnockDowns = competitor.pyramidKnockDowns;
+        stats.targetKnockDowns = competitor.targetKnockDowns;
     }
 
     if (!s_.finished && !sm->PlayerRanks.empty()) {
@@ -97,6 +98,7 @@ std::string toJson(const MatchSummary& s) {
         cj["keeper_blocks"] = c.keeperBlocks;
         cj["obstacle_knockdowns"] = c.obstacleKnockDowns;
         cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
+        cj["target_knockdowns"] = c.targetKnockDowns;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;

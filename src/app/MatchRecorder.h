@@ -1,5 +1,5 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
-// competitor (and the obstacle and pyramid figures each knocked over), the winner and the ranking, how long it took. It reads the scoreboard once per
+// competitor (and the obstacle, pyramid and target figures each knocked over), the winner and the ranking, how long it took. It reads the scoreboard once per
 // frame and never changes the game.
 #pragma once
 
@@ -27,6 +27,7 @@ struct CompetitorStats {
     int twoPointGoals = 0;
     int obstacleKnockDowns = 0;  // walking obstacle figures its balls knocked over
     int pyramidKnockDowns = 0;   // pyramids its balls brought down
+    int targetKnockDowns = 0;    // target figures at the goal its balls knocked down
 };
 
 struct MatchSummary {

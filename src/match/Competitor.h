@@ -32,7 +32,9 @@ struct Competitor {
     // The points when the match ended, as the results table shows them; -1 until then. Goals
     // that still come in afterwards (an opponent's ball already on its way) change `score` only.
     std::int32_t finalScore = -1;
-    // Figures this competitor's balls knocked over: walking obstacles, and pyramids brought down.
+    // Figures this competitor's balls knocked over: walking obstacles, pyramids brought down,
+    // and target figures.
     std::int32_t obstacleKnockDowns = 0;
     std::int32_t pyramidKnockDowns = 0;
+    std::int32_t targetKnockDowns = 0;  // target figures around the goal
 };

@@ -79,7 +79,7 @@ void AIForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     isballgettouched = true;
     engine::GameObject& figure = limb.transform().root().gameObject();
     const auto* helper = figure.getComponent<RagdollHelper>();
-    if (helper && !helper->ragdolled()) countKnockDown(false);
+    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Obstacle);
     if (auto* obstacle = figure.getComponent<MoveObstacle>()) obstacle->RagDollHit();
     ProcessBall();
     if (_parabola) _parabola->setEnabled(false);
@@ -91,7 +91,7 @@ void AIForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     isballgettouched = true;
     const auto* link = limb.getComponent<RagdollperAll>();
     RagdollHelper* helper = link ? link->_rag.get() : nullptr;
-    if (helper && !helper->ragdolled()) countKnockDown(true);
+    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Pyramid);
     if (helper)
         if (auto* person = helper->gameObject().getComponent<PyramidPerson>()) person->Disamble();
     if (_parabola) _parabola->setEnabled(false);  // a running flight is pushed on and spent here

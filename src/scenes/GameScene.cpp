@@ -22,6 +22,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
+#include "scenes/Targets.h"
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
@@ -223,6 +224,7 @@ void buildGameScene(engine::Scene& scene) {
         addShotCapture(scene, match);
         addKeeperSpot(scene, match);
         buildObstacles(scene, match.obstacles);
+        buildTargets(scene);
         match.levels = &buildLevelEnvironments(scene, pitch);
         addMatchContent(match);
         const HudParts hud = buildHud(scene, match.pictures);

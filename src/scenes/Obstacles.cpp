@@ -8,6 +8,7 @@
 #include "scenes/RagdollTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/controllers/Controllers.h"
+#include "targets/TargetHit.h"
 
 #include <array>
 
@@ -70,6 +71,9 @@ engine::Template obstacleTemplate(std::string name, std::string kind) {
                 auto* move = root.addComponent<MoveObstacle>();
                 move->PlayerName = kind;
                 move->_ragdoll = walkerRagdollTemplate();
+                // Every limb is the obstacle's hit collider.
+                for (engine::Rigidbody* limb : root.getComponentsInChildren<engine::Rigidbody>(true))
+                    if (limb->gameObject().compareTag("Target")) limb->gameObject().addComponent<TargetHit>()->_mov = move;
             }};
 }
 

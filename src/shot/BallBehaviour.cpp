@@ -7,6 +7,7 @@
 #include "match/ScoreManager.h"
 #include "shot/DontGoThroughThings.h"
 #include "shot/ParabolaController_Demo.h"
+#include "targets/TargetHit.h"
 
 void BallBehaviour::start() {
     _parabola = getComponent<ParabolaController_Demo>();
@@ -19,7 +20,8 @@ void BallBehaviour::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
     if (other->compareTag("Target")) {
-        HitObstacleFigure(*other);
+        // An obstacle's hit collider decides for itself what the ball does to it.
+        if (!other->getComponent<TargetHit>()) HitObstacleFigure(*other);
     } else if (other->compareTag("PyramindPerson")) {
         HitPyramidFigure(*other);
     } else if (other->compareTag("DrawSurface") && isGoal) {
@@ -27,12 +29,16 @@ void BallBehaviour::onCollisionEnter(const engine::Collision& collision) {
     }
 }
 
-void BallBehaviour::countKnockDown(bool pyramid) const {
+void BallBehaviour::countKnockDown(KnockDown kind) const {
     ScoreManager* sm = ScoreManager::_instance.get();
     const auto who = owner();
     if (!sm || !who) return;
     Competitor& c = sm->competitors[static_cast<size_t>(*who)];
-    ++(pyramid ? c.pyramidKnockDowns : c.obstacleKnockDowns);
+    switch (kind) {
+        case KnockDown::Obstacle: ++c.obstacleKnockDowns; break;
+        case KnockDown::Pyramid: ++c.pyramidKnockDowns; break;
+        case KnockDown::Target: ++c.targetKnockDowns; break;
+    }
 }
 
 void BallBehaviour::ProcessBall() {

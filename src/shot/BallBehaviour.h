@@ -44,15 +44,18 @@ public:
 
     // Every ball meets the same things: a walking obstacle's limb ("Target"), a pyramid
     // figure's limb ("PyramindPerson"), and the pitch ("DrawSurface") once it cannot score.
-    // What it does then is the kind's own.
+    // What it does then is the kind's own; a limb carrying a TargetHit (the match's
+    // obstacles) handles the contact itself.
     void onCollisionEnter(const engine::Collision& collision) final;
+
+    // One more figure brought down by this ball, on its owner's record in the summary.
+    enum class KnockDown { Obstacle, Pyramid, Target };
+    void countKnockDown(KnockDown kind) const;
 
 protected:
     virtual void HitObstacleFigure(engine::GameObject& limb) = 0;
     virtual void HitPyramidFigure(engine::GameObject& limb) = 0;
     virtual void LandAfterGoal() = 0;
-    // One more figure brought down by this ball, on its owner's record in the summary.
-    void countKnockDown(bool pyramid) const;
     // The ball's body, looked up now when a push comes before the ball's first frame.
     engine::Rigidbody* Body();
     // A spent ball at rest stays as scenery: its flight, physics, sweep and trail go.

@@ -117,7 +117,7 @@ void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     isballgettouched = true;
     const auto* helper = figure.getComponent<RagdollHelper>();
     const bool standing = !helper || !helper->ragdolled();
-    if (IsFevarBarFull || standing) countKnockDown(false);
+    if (IsFevarBarFull || standing) countKnockDown(KnockDown::Obstacle);
     if (IsFevarBarFull) {
         if (sm) sm->isRagDollTouch = true;
         if (sm) sm->GenerateObstacle();
@@ -141,7 +141,7 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     RagdollHelper* helper = link ? link->_rag.get() : nullptr;
     auto* top = helper ? helper->gameObject().getComponent<PyramidPerson>() : nullptr;
     ScoreManager* sm = ScoreManager::_instance.get();
-    if (helper && !helper->ragdolled()) countKnockDown(true);
+    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Pyramid);
     if (IsFevarBarFull) {
         engine::Haptics::impulse(engine::HapticStrength::Medium);
         isballgettouched = true;

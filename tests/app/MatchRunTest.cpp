@@ -68,7 +68,7 @@ TEST(MatchRun, EachMatchOfARunPlaysItsOwnSeedAndReplaysAloneFromIt) {
     EXPECT_NE(play(run[0]), play(run[1]));
     EXPECT_NE(play(run[1]), play(run[2]));
 
-    // Match 2 alone, from its seed and the stored levels that match 1 left behind.
+    // Match 2 alone, from its seed and the stored levels and best score that match 1 left behind.
     const std::string alone = (scratch.dir / "alone.json").string();
     engine::Settings::open(alone);
     engine::Settings::setInt("TotalLevel", run[1]["total_level"].get<int>());

@@ -52,12 +52,16 @@ struct SpawnerFixture : GameSceneFixture {
     engine::GameObject& limbOf(engine::GameObject& figure) {
         return figure.getComponentsInChildren<engine::Rigidbody>(true).back()->gameObject();
     }
-    // The ball's contact with `other`, as the physics step reports it.
+    // The ball's contact with `other`, as the physics step reports it: to both sides.
     void touch(ForceToBall& ball, engine::GameObject& other) {
         engine::Collision c;
         c.gameObject = &other;
         c.collider = other.getComponent<engine::Collider>();
         ball.onCollisionEnter(c);
+        engine::Collision back;
+        back.gameObject = &ball.gameObject();
+        back.collider = ball.getComponent<engine::Collider>();
+        for (engine::Behaviour* b : other.getComponents<engine::Behaviour>()) b->onCollisionEnter(back);
     }
     ForceToBall& flyingBall() {
         EXPECT_TRUE(waitForBall());

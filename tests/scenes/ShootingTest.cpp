@@ -6,6 +6,7 @@
 #include "goal/GoalKeeper.h"
 #include "goal/MissedCollider.h"
 #include "scenes/GameLayout.h"
+#include "targets/TargetPointSetter.h"
 
 #include <cmath>
 #include <limits>
@@ -29,8 +30,9 @@ const Vec3 kMouthTargets[] = {
 };
 
 // The goal's geometry, not the keeper's skill, is under test here: the keeper is replaced by
-// an empty stand-in before the match spawns its first one, and the rounds' obstacles are
-// given empty stand-ins and no pyramids, so nothing stands in the lane.
+// an empty stand-in before the match spawns its first one, the rounds' obstacles are given
+// empty stand-ins and no pyramids, and the target figures are never placed, so nothing
+// stands in the lane or the mouth.
 struct Shooting : GameSceneFixture {
     void SetUp() override {
         GameSceneFixture::SetUp();
@@ -38,6 +40,8 @@ struct Shooting : GameSceneFixture {
         for (auto& obstacle : ScoreManager::_instance->Obstacle)
             if (obstacle) obstacle = {"NoObstacle", [](GameObject&) {}};
         ScoreManager::_instance->Pyramids.clear();
+        TargetPointSetter::_targetpointsetter->_target = nullptr;
+        TargetPointSetter::_targetpointsetter->_target1 = nullptr;
     }
 };
 

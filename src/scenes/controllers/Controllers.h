@@ -25,6 +25,13 @@ engine::ControllerRef keeper();
 // "Moving" (bool): Idle <-> Walk, the walk blended by "Turn" (-1 left .. 1 right) and
 // "Forward" (0 standing .. 1 full stride); each foot landing calls "Step".
 engine::ControllerRef walker();
+// "Hang0", "Hang1", "Hang2" (hanging from the bar, the body below the root) and "Side0",
+// "Side1" (standing) (bools): the pose whose bool is set, at once. TargetController.cpp.
+engine::ControllerRef target();
+// How far a hanging pose lowers the figure below its root (its hands 1.05 m above the root).
+inline constexpr float kTargetHangDrop = -1.06f;
+// One pose: the knocked-down target figure letting go.
+engine::ControllerRef targetFallen();
 
 // Authoring helpers.
 using Pose = std::vector<engine::BoneAngles>;
