@@ -33,7 +33,7 @@ class Engine;
 // briefly; 0 misses often and dawdles. Each share is of all strokes (the careless one of the
 // strokes with a figure in the way); the rest aim into the goal mouth.
 struct BotSkill {
-    static constexpr double kDefault = 0.55;
+    static constexpr double kDefault = 0.25;
     double level = kDefault;
 
     double carelessShare() const;  // straight and low through the figure in the way

@@ -24,7 +24,7 @@ std::string usageText() {
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
            "  --bot-skill K        how well the autoplay bot plays, 0 (a beginner) to 1 (never misses by\n"
-           "                       its own fault); default 0.55, a decent player\n"
+           "                       its own fault); default 0.25, a decent player\n"
            "  --matches N          headless: play N matches in a row (default 1)\n"
            "  --seed S             seed of the random generator\n"
            "  --settings PATH      the settings file (default in the XDG data folder)\n"

@@ -5,6 +5,7 @@
 #include "engine/Trace.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
@@ -113,28 +114,38 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     EXPECT_NE(a, play(12)) << "a different seed should play differently";
 }
 
-// A whole match the opponents win, as a weak player loses one at level 0: the loss banner, nothing stored, the ranking by the scores the match ended with (a tie goes to the
-// later competitor), and every opponent's goal a ball of that opponent's, "AIFootball0" or
-// "AIFootball1", entering the goal in flight (the trace shows it enter and, in the same frame,
-// the opponent's next ball placed, as the stopped flight hands it over).
+// A whole match the opponents win, as a weak player loses one at level 0: the loss banner,
+// nothing stored, the ranking by the scores the match ended with (a tie goes to the later
+// competitor), and every goal of an opponent's scored by a ball of that opponent's,
+// "AIFootball0" or "AIFootball1": each rise of its score comes in a frame in which the trace
+// shows its ball entering the goal.
 TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
     Settings::openInMemory();
-    // The trace lines, one list per frame's time stamp, in order.
-    std::vector<std::pair<std::string, std::vector<std::string>>> byTime;
-    Trace::setSink([&](const std::string& line) {
-        const std::string time = line.substr(0, line.find(' '));
-        if (byTime.empty() || byTime.back().first != time) byTime.push_back({time, {}});
-        byTime.back().second.push_back(line.substr(line.find(' ') + 1));
-    });
+    std::vector<std::string> frameLines;  // the trace of the frame just run
+    Trace::setSink([&](const std::string& line) { frameLines.push_back(line.substr(line.find(' ') + 1)); });
     Trace::setEnabled(true);
     Engine eng;
-    bool sawLoss = false;
+    bool sawLoss = false, over = false;
+    std::array<int, 2> lastScore{}, goals{}, goalsWithoutTheirBall{};
     HeadlessMatchOptions o;
     o.seed = 4;
     o.botSkill.level = 0;  // a beginner, who loses by far
     o.afterFrame = [&] {
         const ScoreManager* sm = ScoreManager::_instance.get();
-        if (sm && !sm->PlayerRanks.empty()) sawLoss = sm->Loss->activeSelf() && !sm->Win->activeSelf();
+        if (sm && !over) {  // up to the frame of the finish
+            over = !sm->PlayerRanks.empty();
+            for (int n = 0; n < 2; ++n) {
+                const int score = sm->competitors[static_cast<size_t>(Competitor::opponent(n))].score;
+                if (score == lastScore[static_cast<size_t>(n)]) continue;
+                lastScore[static_cast<size_t>(n)] = score;
+                ++goals[static_cast<size_t>(n)];
+                const std::string entered = "trigger \"" + std::string(AIManager::BallName(n)) + "\" \"GoalTrigger\"";
+                if (std::find(frameLines.begin(), frameLines.end(), entered) == frameLines.end())
+                    ++goalsWithoutTheirBall[static_cast<size_t>(n)];
+            }
+        }
+        if (sm && !sm->PlayerRanks.empty() && !sawLoss) sawLoss = sm->Loss->activeSelf() && !sm->Win->activeSelf();
+        frameLines.clear();
     };
     MatchSummary s;
     ASSERT_TRUE(runHeadlessMatch(eng, o, s));
@@ -159,20 +170,11 @@ TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
     EXPECT_GE(second.score, third.score);
     if (second.score == third.score) EXPECT_GT(second.id, third.id) << "a tie goes to the later competitor";
 
-    // Each opponent's goals, read from the trace up to the finish.
-    std::array<int, 2> goalsSeen{};
-    for (const auto& [time, lines] : byTime) {
-        for (auto line = lines.begin(); line != lines.end(); ++line)
-            for (int n = 0; n < 2; ++n) {
-                const std::string ball = "\"AIFootball" + std::to_string(n) + "\"";
-                if (*line == "trigger " + ball + " \"GoalTrigger\"" && std::find(line, lines.end(), "clone " + ball) != lines.end())
-                    ++goalsSeen[static_cast<size_t>(n)];
-            }
-        if (std::find(lines.begin(), lines.end(), "active \"Loss\" true") != lines.end()) break;  // the finish
-    }
-    EXPECT_GT(byId.at("opponent0")->goals + byId.at("opponent1")->goals, 20);
-    EXPECT_EQ(byId.at("opponent0")->goals, goalsSeen[0]);
-    EXPECT_EQ(byId.at("opponent1")->goals, goalsSeen[1]);
+    EXPECT_GT(goals[0] + goals[1], 20);
+    EXPECT_EQ(0, goalsWithoutTheirBall[0]) << "opponent 0 scored without its ball entering the goal";
+    EXPECT_EQ(0, goalsWithoutTheirBall[1]) << "opponent 1 scored without its ball entering the goal";
+    EXPECT_EQ(byId.at("opponent0")->goals, goals[0]);
+    EXPECT_EQ(byId.at("opponent1")->goals, goals[1]);
 }
 
 // Whole three-way matches as today's game plays them (the opponents shoot, the keeper saves and
@@ -182,11 +184,11 @@ TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
 // it as it is.
 TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
     const char* const known[] = {
-        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":17,"two_point_goals":13,"keeper_knock_overs":1,"keeper_blocks":1,"obstacle_knockdowns":5,"pyramid_knockdowns":0,"target_knockdowns":12},"opponent0":{"name":"Joe","score":13,"round":2,"shots":28,"goals":9,"two_point_goals":4,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":4},"opponent1":{"name":"Phill","score":12,"round":2,"shots":28,"goals":9,"two_point_goals":3,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":3}},"game_seconds":83.873,"frames":5070,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":33,"goals":18,"two_point_goals":12,"keeper_knock_overs":4,"keeper_blocks":1,"obstacle_knockdowns":10,"pyramid_knockdowns":0,"target_knockdowns":9},"opponent0":{"name":"Joe","score":9,"round":1,"shots":30,"goals":9,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":1,"target_knockdowns":0},"opponent1":{"name":"Phill","score":7,"round":1,"shots":31,"goals":5,"two_point_goals":2,"keeper_knock_overs":1,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":3}},"game_seconds":88.993,"frames":5397,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":39,"goals":19,"two_point_goals":11,"keeper_knock_overs":3,"keeper_blocks":3,"obstacle_knockdowns":7,"pyramid_knockdowns":0,"target_knockdowns":10},"opponent0":{"name":"Alex","score":14,"round":2,"shots":35,"goals":12,"two_point_goals":2,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":2},"opponent1":{"name":"Ray","score":11,"round":2,"shots":36,"goals":9,"two_point_goals":2,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":1,"target_knockdowns":5}},"game_seconds":104.183,"frames":6293,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":53,"goals":19,"two_point_goals":12,"keeper_knock_overs":4,"keeper_blocks":3,"obstacle_knockdowns":11,"pyramid_knockdowns":1,"target_knockdowns":10},"opponent0":{"name":"Joe","score":17,"round":3,"shots":49,"goals":17,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":0},"opponent1":{"name":"Roger","score":25,"round":5,"shots":50,"goals":22,"two_point_goals":3,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":3,"pyramid_knockdowns":0,"target_knockdowns":1}},"game_seconds":134.243,"frames":8088,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
-        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":34,"goals":18,"two_point_goals":12,"keeper_knock_overs":3,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":1,"target_knockdowns":9},"opponent0":{"name":"Joe","score":11,"round":2,"shots":29,"goals":8,"two_point_goals":3,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":4},"opponent1":{"name":"Phill","score":14,"round":2,"shots":28,"goals":13,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":0,"target_knockdowns":1}},"game_seconds":85.833,"frames":5181,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":37,"goals":18,"two_point_goals":12,"keeper_knock_overs":3,"keeper_blocks":3,"obstacle_knockdowns":9,"pyramid_knockdowns":0,"target_knockdowns":8},"opponent0":{"name":"Joe","score":20,"round":4,"shots":40,"goals":17,"two_point_goals":3,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":3},"opponent1":{"name":"Phill","score":24,"round":4,"shots":45,"goals":20,"two_point_goals":4,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":2}},"game_seconds":119.073,"frames":7226,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":2,"finished":true,"winner":"opponent1","ranking":["opponent1","player","opponent0"],"competitors":{"player":{"name":"You","score":18,"round":3,"shots":50,"goals":12,"two_point_goals":6,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":21,"pyramid_knockdowns":0,"target_knockdowns":7},"opponent0":{"name":"Joe","score":17,"round":3,"shots":52,"goals":16,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":2},"opponent1":{"name":"Phill","score":30,"round":5,"shots":55,"goals":28,"two_point_goals":2,"keeper_knock_overs":2,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":0,"target_knockdowns":0}},"game_seconds":149.21,"frames":9025,"total_level":0,"current_level":0,"best_score":18,"xp":0,"map":0})",
+        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":52,"goals":20,"two_point_goals":11,"keeper_knock_overs":5,"keeper_blocks":0,"obstacle_knockdowns":17,"pyramid_knockdowns":0,"target_knockdowns":7},"opponent0":{"name":"Alex","score":20,"round":4,"shots":55,"goals":19,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":2,"obstacle_knockdowns":1,"pyramid_knockdowns":1,"target_knockdowns":1},"opponent1":{"name":"Ray","score":28,"round":5,"shots":57,"goals":25,"two_point_goals":3,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":2}},"game_seconds":156.05,"frames":9409,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
+        R"({"seed":4,"finished":true,"winner":"opponent0","ranking":["opponent0","opponent1","player"],"competitors":{"player":{"name":"You","score":28,"round":5,"shots":58,"goals":18,"two_point_goals":10,"keeper_knock_overs":3,"keeper_blocks":2,"obstacle_knockdowns":19,"pyramid_knockdowns":0,"target_knockdowns":8},"opponent0":{"name":"Joe","score":30,"round":5,"shots":63,"goals":26,"two_point_goals":4,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":4},"opponent1":{"name":"Roger","score":29,"round":5,"shots":63,"goals":27,"two_point_goals":2,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":3,"pyramid_knockdowns":1,"target_knockdowns":2}},"game_seconds":168.88,"frames":10170,"total_level":0,"current_level":0,"best_score":28,"xp":0,"map":0})",
+        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":40,"goals":17,"two_point_goals":13,"keeper_knock_overs":4,"keeper_blocks":4,"obstacle_knockdowns":13,"pyramid_knockdowns":2,"target_knockdowns":9},"opponent0":{"name":"Joe","score":16,"round":3,"shots":42,"goals":14,"two_point_goals":2,"keeper_knock_overs":1,"keeper_blocks":3,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":2},"opponent1":{"name":"Phill","score":21,"round":4,"shots":42,"goals":19,"two_point_goals":2,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":2}},"game_seconds":122.003,"frames":7387,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
     };
     for (const char* expected : known) {
         const nlohmann::json want = nlohmann::json::parse(expected);
