@@ -168,7 +168,8 @@ TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
     EXPECT_GE(first.score, 30);
     EXPECT_LT(second.score, 30);
     EXPECT_GE(second.score, third.score);
-    if (second.score == third.score) EXPECT_GT(second.id, third.id) << "a tie goes to the later competitor";
+    // Competitor order: the player, opponent 0, opponent 1.
+    if (second.score == third.score) EXPECT_GT(&second, &third) << "a tie goes to the later competitor";
 
     EXPECT_GT(goals[0] + goals[1], 20);
     EXPECT_EQ(0, goalsWithoutTheirBall[0]) << "opponent 0 scored without its ball entering the goal";
