@@ -60,8 +60,9 @@ inline constexpr float kKeeperZ = kGoalLineZ - 0.9f;
 // The opponents shoot from the player's distance of each round, beside the player, each ball
 // on its own spot (x below). An opponent's object stands where its ball rests, as the
 // opponents' walks keep the spot there; the figure stands a little behind and left of it, as a
-// right-footed kicker behind its ball. Both stand close enough to the middle to be in the
-// portrait view in every round.
+// right-footed kicker behind its ball. Near enough to the middle to be wholly in view when
+// they stand five rounds behind the player, far enough out to keep clear of the goal mouth and
+// of the player's shots when they stand five rounds ahead.
 inline constexpr float kOpponent0BallX = -2.1f;
 inline constexpr float kOpponent1BallX = 2.7f;
 inline constexpr engine::Vec3 kOpponentFigureOffset{-0.55f, 0, -0.45f};

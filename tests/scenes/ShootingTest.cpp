@@ -156,6 +156,34 @@ TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
     EXPECT_EQ(3, roundChanges);
 }
 
+// A ball flying across the view (an opponent's shot) under the finger is no part of the
+// stroke: the shot still ends where the finger went, in the net. The stroke used to land on
+// such a ball and send the shot into the air where the ball had been.
+TEST_F(Shooting, ABallUnderTheFingerDoesNotTakeTheStroke) {
+    ASSERT_TRUE(waitForBall());
+    silenceOpponents();
+    ASSERT_TRUE(waitForBall());
+    const Vec3 target(1.5f, 1.2f, layout::kGoalLineZ);
+    // Two balls on the way from the player's ball to the target, as the camera sees it.
+    Camera& cam = camera();
+    const Vec2 from(cam.worldToScreenPoint(GameManager::_instance->Ball->transform().position()));
+    const Vec2 to(cam.worldToScreenPoint(target));
+    for (const float along : {0.5f, 0.9f}) {
+        const Ray ray = cam.screenPointToRay(from + (to - from) * along);
+        GameObject* ball = nullptr;
+        scene().build([&] {
+            ball = scene().createObject("AIFootball0");
+            ball->layer = layout::kBallLayer;
+            ball->addComponent<Rigidbody>()->setKinematic(true);
+            ball->addComponent<SphereCollider>()->setRadius(0.45f);
+        });
+        ball->transform().setPosition(ray.origin + ray.direction * 14.0f);
+    }
+    eng.frame(kFrame);
+    EXPECT_TRUE(shootAt(target)) << "the shot ended at " << lastEnd.x << "," << lastEnd.y << "," << lastEnd.z;
+    EXPECT_GT(lastEnd.z, layout::kGoalLineZ) << "the stroke ended on a ball";
+}
+
 TEST_F(Shooting, CurvedStrokesToTheGoalMouthStillEndInTheNet) {
     const struct { Vec3 target; float sway; } strokes[] = {
         {{-2.0f, 1.0f, layout::kGoalLineZ}, 0.12f},   // bowed out to the right, ending low left
