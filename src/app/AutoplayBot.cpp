@@ -8,6 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "goal/GoalKeeper.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
@@ -16,8 +17,10 @@
 #include "obstacles/PyramidPerson.h"
 #include "shot/PathCreator.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 using namespace engine;
 
@@ -72,6 +75,17 @@ std::optional<float> AutoplayBot::AimThroughFigure(float mouthZ) const {
     return from.x + (nearest->x - from.x) * (mouthZ - from.z) / (nearest->z - from.z);
 }
 
+float AutoplayBot::readWind() {
+    for (const UIText* text : currentScene().liveComponents<UIText>()) {
+        if (text->gameObject().name != "Txt_Wind" || !text->isActiveAndEnabled()) continue;
+        const std::string& shown = text->text();
+        float wind = 0;
+        const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), wind);
+        return error == std::errc() && end == shown.data() + shown.size() && std::isfinite(wind) ? wind : 0.0f;
+    }
+    return 0;
+}
+
 Vec3 AutoplayBot::pickAim() const {
     // The goal mouth is the front face of the goal trigger volume.
     const GoalPost* post = GameManager::_instance->_goalpost.get();
@@ -86,9 +100,12 @@ Vec3 AutoplayBot::pickAim() const {
     const float floorY = centre.y - half.y;
     const std::optional<float> throughFigure = AimThroughFigure(mouthZ);
     if (throughFigure && uniform(0, 1) < kCarelessShare) {
-        // A careless stroke, straight at the figure in the way, low.
+        // A careless stroke, straight at the figure in the way, low, with no thought of the wind.
         return {*throughFigure, floorY + static_cast<float>(uniform(0.1, 0.5)), mouthZ};
     }
+    // Every other stroke allows for the wind shown on the screen: it carries the ball's end
+    // sideways by its value, so the stroke ends that much upwind of the spot meant.
+    const float upwind = -readWind();
     const double pick = uniform(0, 1);
     const GoalKeeper* keeper = GoalKeeper::_instance.get();
     float x;
@@ -107,7 +124,7 @@ Vec3 AutoplayBot::pickAim() const {
     } else {
         x = static_cast<float>(uniform(-0.85, 0.85)) * half.x;
     }
-    return {x, y, mouthZ};
+    return {x + upwind, y, mouthZ};
 }
 
 void AutoplayBot::planStroke(const Camera& cam) {
