@@ -38,21 +38,21 @@ engine::Transform& buildArrow(engine::GameObject& panel, const std::vector<std::
 }
 
 engine::ParticleSystem& addStreaks(engine::Scene& scene, const std::string& name, const Vec3& at, const Vec3& halfSize,
-                                   float rate) {
+                                   float rate, int pool) {
     engine::GameObject& object = makeObject(scene, name, nullptr, at);
     auto* streaks = object.addComponent<engine::ParticleSystem>();
     streaks->burst = 0;
     streaks->rate = rate;
     streaks->loop = true;
-    streaks->lifetime = 2.6f;
+    streaks->lifetime = 2.4f;
     streaks->speed = 0;  // the wind alone moves them
     streaks->gravity = 0;
     streaks->shapeBox = halfSize;
-    streaks->size = 0.09f;
-    streaks->stretch = 0.25f;
-    streaks->maxParticles = 48;
-    streaks->color = Color(1, 1, 1, 0.75f);
-    streaks->color2 = Color(0.85f, 0.93f, 1, 0.55f);
+    streaks->size = 0.12f;
+    streaks->stretch = 0.35f;
+    streaks->maxParticles = pool;
+    streaks->color = Color(1, 1, 1, 0.85f);
+    streaks->color2 = Color(0.85f, 0.93f, 1, 0.65f);
     return *streaks;
 }
 
@@ -62,9 +62,9 @@ MatchWind buildWindDisplay(engine::Scene& scene, engine::GameObject& playPanel) 
     MatchWind wind;
     wind.icons = windIcons();
     wind.arrow = &buildArrow(playPanel, wind.icons);
-    wind.text = &text(playPanel, "Txt_Wind", kTopRight, kTextAt, Vec2(400, 80), "", 50, Color::hex(0xd8ecff));
-    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks0", Vec3(0, 1.3f, 13), Vec3(10, 1.0f, 9), 16));
-    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks1", Vec3(0, 2.4f, 25), Vec3(11, 1.4f, 4), 12));
+    wind.text = &text(playPanel, "Txt_Wind", kTopRight, kTextAt, Vec2(360, 80), "", 50, Color::hex(0xd8ecff));
+    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks0", Vec3(0, 1.4f, 12), Vec3(9, 1.0f, 9), 28, 72));
+    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks1", Vec3(0, 2.2f, 25), Vec3(11, 1.6f, 4), 14, 40));
     wind.sceneWind = kSceneWind;
     return wind;
 }
