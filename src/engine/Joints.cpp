@@ -28,16 +28,20 @@ Vec3 frameAxis(const Joint& j) {
 
 float radians(float degrees) { return glm::radians(degrees); }
 
+// Twice Bullet's limit bias: limbs of one figure pass through each other, so nothing but the
+// limits stops a knee folding or a thigh twisting past them.
+constexpr float kLimitBias = 0.6f;
+
 std::unique_ptr<btTypedConstraint> makeConstraint(const Joint& j, btRigidBody& a, btRigidBody& b,
                                                   const btTransform& frameA, const btTransform& frameB) {
     if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j)) {
         auto c = std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
-        c->setLimit(radians(hinge->lowLimit), radians(hinge->highLimit));
+        c->setLimit(radians(hinge->lowLimit), radians(hinge->highLimit), 0.9f, kLimitBias);
         return c;
     }
     const auto& cone = static_cast<const ConeTwistJoint&>(j);
     auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-    c->setLimit(radians(cone.swingSpan1), radians(cone.swingSpan2), radians(cone.twistSpan));
+    c->setLimit(radians(cone.swingSpan1), radians(cone.swingSpan2), radians(cone.twistSpan), 1.0f, kLimitBias);
     return c;
 }
 
@@ -166,8 +170,38 @@ bool PhysicsWorld::Impl::makeJoint(Joint::Impl& j) {
     own.joints.push_back(&j);
     other.joints.push_back(&j);
     ++madeJoints;
+    joinArticulations(own, other);
     placeInSolver(j);
     return true;
+}
+
+void PhysicsWorld::Impl::joinArticulations(Rigidbody::Impl& a, Rigidbody::Impl& b) {
+    if (a.articulation != 0 && a.articulation == b.articulation) return;
+    const auto label = [](Rigidbody::Impl& body, int id) {
+        body.articulation = id;
+        body.body->setUserIndex3(id);
+    };
+    if (a.articulation == 0 && b.articulation == 0) {
+        const int id = ++lastArticulation;
+        label(a, id);
+        label(b, id);
+    } else if (a.articulation == 0) {
+        label(a, b.articulation);
+    } else if (b.articulation == 0) {
+        label(b, a.articulation);
+    } else {
+        // Two jointed groups become one.
+        const int old = b.articulation;
+        for (Rigidbody::Impl* body : bodies)
+            if (body->articulation == old) label(*body, a.articulation);
+    }
+    // The broadphase only filters new pairs: drop the ones the group already had inside it.
+    btOverlappingPairCache& cache = *world.getPairCache();
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        const btBroadphasePair& p = pairs[i];
+        if (sameArticulation(p.m_pProxy0, p.m_pProxy1)) cache.removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
+    }
 }
 
 void PhysicsWorld::Impl::unmakeJoint(Joint::Impl& j) {

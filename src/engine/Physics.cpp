@@ -115,6 +115,7 @@ bool Rigidbody::isSleeping() const { return impl_->inWorld && !impl_->body->isAc
 void Rigidbody::wakeUp() { impl_->body->activate(true); }
 
 void Rigidbody::setSleepThresholds(float linear, float angular) { impl_->body->setSleepingThresholds(linear, angular); }
+void Rigidbody::setSleepDelay(float seconds) { impl_->sleepDelay = std::max(seconds, 0.0f); }
 
 // ---- Collider ----
 

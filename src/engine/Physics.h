@@ -66,8 +66,10 @@ public:
     void setKinematic(bool on);    // immediate; the pose is kept
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);   // immediate
-    // Below these speeds (m/s, rad/s) for two seconds a body falls asleep (default 0.8 and 1).
+    // Below these speeds (m/s, rad/s) for `sleepDelay` seconds a body falls asleep (default
+    // 0.8 and 1, for two seconds). A body in a jointed group falls asleep with its whole group.
     void setSleepThresholds(float linear, float angular);
+    void setSleepDelay(float seconds);
     // Continuous collision detection for small fast bodies (on by default for spheres).
     void setContinuousCollision(bool on);
 

@@ -145,6 +145,10 @@ struct Rigidbody::Impl {
     int awakeFlag = -1;          // the value last given to the body's user index 2
     int listIndex = -1;          // in the world's body list
     Vec3 preStepVelocity{0};
+    float sleepDelay = 2;        // seconds below the sleep thresholds before it may sleep
+    // Bodies joined to each other, directly or through other bodies, share a non-zero
+    // articulation: the limbs of one figure. They never touch each other.
+    int articulation = 0;
     // The centre of mass in the object's frame (rotation, no scale): the volume-weighted centre of
     // its solid colliders. Bullet's body frame is the object's frame moved there, so a limb whose
     // bone origin sits at its joint still swings about its middle.
@@ -195,6 +199,9 @@ struct Joint::Impl {
     bool made() const { return constraint != nullptr; }
 };
 
+// Both proxies are bodies of one jointed group (their user index 3, when positive).
+bool sameArticulation(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -230,6 +237,7 @@ struct PhysicsWorld::Impl {
     std::vector<Joint::Impl*> waitingJoints;   // live joints not made yet
     bool jointsMayBeMade = false;              // something joints wait for has changed
     int madeJoints = 0;
+    int lastArticulation = 0;
 
     // Per-step scratch, kept to avoid allocations.
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
@@ -278,6 +286,7 @@ private:
     // Joints.
     void makeWaitingJoints();
     bool makeJoint(Joint::Impl& j);
+    void joinArticulations(Rigidbody::Impl& a, Rigidbody::Impl& b);
     void unmakeJoint(Joint::Impl& j);      // frees the constraint; a live joint waits again
     void placeInSolver(Joint::Impl& j);   // in Bullet's world iff both bodies are and one is dynamic
     void takeOutOfSolver(Joint::Impl& j);

@@ -651,6 +651,9 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         }
         if (!b.wasActive) continue;
         awake.push_back(&b);
+        // Bullet's sleep timer is one for all bodies; a shorter delay runs it out early.
+        if (b.sleepDelay < gDeactivationTime && body.getDeactivationTime() >= b.sleepDelay)
+            body.setDeactivationTime(gDeactivationTime);
         const float linear = std::max(0.0f, 1 - b.self.drag * dt);
         const float angular = std::max(0.0f, 1 - b.self.angularDrag * dt);
         if (linear != 1) body.setLinearVelocity(body.getLinearVelocity() * linear);
@@ -663,6 +666,9 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
     // Parents before children, so a child's world pose is written against its parent's new one.
     deepWriteBacks.clear();
     for (Rigidbody::Impl* b : moved) {
+        // A body that did not move keeps its transform, so the bodies below it (a figure's
+        // limbs under its root) are not taken for teleported and woken.
+        if (b->body->getLinearVelocity().isZero() && b->body->getAngularVelocity().isZero()) continue;
         if (b->depth > 0) {
             deepWriteBacks.push_back(b);
             continue;

@@ -21,12 +21,18 @@ int layerOf(const btBroadphaseProxy* proxy) {
 
 }  // namespace
 
+bool sameArticulation(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    const int ia = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex3();
+    return ia > 0 && ia == static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex3();
+}
+
 PhysicsWorld::Impl::LayerFilter::LayerFilter() { std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u); }
 
 bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     // Bullet's own group and mask test first (the default filter's rule).
     if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
     if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    if (sameArticulation(a, b)) return false;
     const int la = layerOf(a), lb = layerOf(b);
     if (!validLayer(la) || !validLayer(lb)) return true;
     return (layerMasks[la] >> lb & 1u) != 0;

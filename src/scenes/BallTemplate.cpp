@@ -60,6 +60,8 @@ ParabolaController_Demo& addBallBasics(engine::GameObject& root, const std::shar
     auto* body = root.addComponent<engine::Rigidbody>();
     body->setMass(1);
     body->setUseGravity(gravity);
+    // A spent ball at rest beside a fallen figure would keep the figure awake with it.
+    body->setSleepDelay(0.5f);
     addSphere(root, layout::kBallRadius);
     addVisual(root, "Look", engine::PrimitiveMesh::Sphere, patterned(Color::white(), patch, engine::Pattern::Ball),
               Vec3(0), Vec3(2 * layout::kBallRadius));

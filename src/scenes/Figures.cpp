@@ -199,6 +199,7 @@ void addLimb(const Bones& bones, const LimbSpec& limb, float figureMass) {
     body->drag = 0.3f;
     body->angularDrag = 4;
     body->setSleepThresholds(1.0f, 2.0f);
+    body->setSleepDelay(0.3f);
     body->setContinuousCollision(false);
     addCollider(o, limb);
     addJoint(o, limb, bodyAbove(bones, limb.bone));

@@ -73,6 +73,7 @@ TEST(MatchRun, EachMatchOfARunPlaysItsOwnSeedAndReplaysAloneFromIt) {
     engine::Settings::open(alone);
     engine::Settings::setInt("TotalLevel", run[1]["total_level"].get<int>());
     engine::Settings::setInt("CurrentLevel", run[1]["current_level"].get<int>());
+    engine::Settings::setInt("BestScore", run[1]["best_score"].get<int>());
     ASSERT_TRUE(engine::Settings::save());
     const std::vector<nlohmann::json> replay =
         summariesOf("--seed " + std::to_string(run[2]["seed"].get<uint64_t>()) + " --settings " + alone);

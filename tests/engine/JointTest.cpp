@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,25 @@ TEST_F(JointTest, JoinedLimbsHangTogetherWithoutTouchingEachOther) {
     }
     EXPECT_TRUE(a.upper->getComponent<Touches>()->others.empty()) << "joined limbs overlap at the elbow but never touch";
     EXPECT_TRUE(a.lower->getComponent<Touches>()->others.empty());
+}
+
+// Limbs of one jointed figure never touch each other, joined directly or not; a limb of another
+// figure does. Here a hand folded back onto the upper arm overlaps it from the start.
+TEST_F(JointTest, LimbsOfOneFigureNeverTouchButAnotherFiguresDo) {
+    const Arm a = arm();
+    GameObject* hand = limb("Hand", &a.lower->transform(), Vec3(0, 1.7f, 0.02f), 0.3f);
+    hand->transform().setRotation(euler(Vec3(180, 0, 0)));  // reaches up along the upper arm
+    auto* wrist = hand->addComponent<HingeJoint>();
+    wrist->connectedBody = a.lower->getComponent<Rigidbody>();
+    GameObject* stranger = limb("Stranger", nullptr, Vec3(0.03f, 1.9f, 0), 0.3f);
+    stranger->getComponent<Rigidbody>()->setUseGravity(false);
+    steps(10);
+    ASSERT_TRUE(wrist->isMade());
+    const auto& upperTouches = a.upper->getComponent<Touches>()->others;
+    const auto& handTouches = hand->getComponent<Touches>()->others;
+    EXPECT_EQ(0, std::count(handTouches.begin(), handTouches.end(), "Upper"));
+    EXPECT_EQ(0, std::count(upperTouches.begin(), upperTouches.end(), "Hand"));
+    EXPECT_EQ(1, std::count(upperTouches.begin(), upperTouches.end(), "Stranger"));
 }
 
 TEST_F(JointTest, HingeAngleIsZeroInTheMadePoseAndPositiveForATurnAboutItsAxis) {

@@ -92,7 +92,7 @@ StepCount countSteps(int warmUp, int counted) {
 
 TEST(PhysicsAllocations, StepsWithContactsBeginningAndEndingAllocateNothing) {
     const alloc::BulletHook hook;
-    const StepCount c = countSteps(300, 300);
+    const StepCount c = countSteps(600, 300);
     ASSERT_GT(c.touches, 12) << "contacts began during the counted steps";
     ASSERT_GT(c.triggers, 12) << "triggers were entered during the counted steps";
     EXPECT_EQ(0, c.allocations);

@@ -851,3 +851,44 @@ TEST_F(PhysicsTest, ABodyDestroyedWithItsCollidersLeavingStaticColliders) {
 }
 
 }  // namespace
+
+// ---- sleep delay ----
+
+// How many steps a body resting on the ground stays awake, at most `limit`.
+int stepsAwake(PhysicsTest& t, Rigidbody& body, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (body.isSleeping()) return i;
+        t.steps(1);
+    }
+    return limit;
+}
+
+TEST_F(PhysicsTest, AShortSleepDelayPutsARestingBodyToSleepSooner) {
+    ground();
+    GameObject* slow = box("Default", Vec3(-2, 0.25f, 0), Vec3(0.5f));
+    slow->addComponent<Rigidbody>();
+    GameObject* quick = box("Quick", Vec3(2, 0.25f, 0), Vec3(0.5f));
+    quick->addComponent<Rigidbody>()->setSleepDelay(0.3f);
+    const int quickSteps = stepsAwake(*this, bodyOf(quick), 200);
+    EXPECT_LE(quickSteps, 25) << "0.3 s at rest, and a few steps to settle";
+    EXPECT_FALSE(bodyOf(slow).isSleeping()) << "the default waits two seconds";
+    EXPECT_GT(stepsAwake(*this, bodyOf(slow), 200) + quickSteps, 100);
+    EXPECT_TRUE(bodyOf(slow).isSleeping());
+}
+
+// A figure's root body that does not move (no collider, no gravity) writes nothing back, so the
+// limb resting below it is not taken for teleported every step and can fall asleep.
+TEST_F(PhysicsTest, ABodyUnderAStillDynamicParentFallsAsleep) {
+    ground();
+    GameObject* root = scene->createObject("Root");
+    root->transform().setPosition(Vec3(0, 1, 0));
+    root->addComponent<Rigidbody>()->setUseGravity(false);
+    GameObject* limb = scene->createObject("Limb", &root->transform());
+    limb->transform().setPosition(Vec3(0, 0.25f, 0));
+    limb->addComponent<BoxCollider>()->setSize(Vec3(0.5f));
+    limb->addComponent<Rigidbody>()->setSleepDelay(0.3f);
+    steps(30);
+    EXPECT_TRUE(bodyOf(limb).isSleeping());
+    EXPECT_FALSE(bodyOf(root).isSleeping()) << "the root itself still waits its two seconds";
+    expectNear(Vec3(0, 1, 0), root->transform().position(), 1e-6f);
+}
