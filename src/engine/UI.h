@@ -156,7 +156,6 @@ struct Turn {
     Vec2 apply(const Vec2& p) const;
     Vec2 undo(const Vec2& p) const;
     Turn then(const Turn& outer) const;  // this turn first, `outer` after it
-    bool none() const { return degrees == 0 && shift == Vec2(0, 0); }
 };
 
 struct Placed {

@@ -4,11 +4,12 @@
 // A scene that plays a match (the game scene "2", and the small scenes of the tests) builds
 // its pitch, kickers, stroke capture, goal, HUD and sound clips, gathers them here and calls
 // wireMatch once, inside its build. wireMatch makes the match's wind chooser first (when the
-// scene shows a wind), so the wind is on every path before the first balls are placed. It gives the player's kicker its Player (off until
-// a stroke is released) and each opponent's kicker its AIPlayer (off until its first kick is
-// armed), and creates, in this order, the sound cues (with their sources), the match
-// controller, the scoreboard with the three competitors' kickers, the count-down clock
-// (stopped) and the opponents' scheduler, each with every reference it reads. Nothing else sets those fields.
+// scene shows a wind), so the wind is on every path before the first balls are placed. It
+// gives the player's kicker its Player (off until a stroke is released) and each opponent's
+// kicker its AIPlayer (off until its first kick is armed), and creates, in this order, the
+// sound cues (with their sources), the match controller, the scoreboard with the three
+// competitors' kickers, the count-down clock (stopped) and the opponents' scheduler, each
+// with every reference it reads. Nothing else sets those fields.
 #pragma once
 
 #include "engine/Animator.h"

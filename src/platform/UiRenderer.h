@@ -14,12 +14,6 @@
 
 namespace engine {
 class Scene;
-struct Picture;
-struct Rect;
-struct Color;
-class UIImage;
-class UIText;
-class TextInput;
 }
 
 namespace platform {
