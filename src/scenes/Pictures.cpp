@@ -83,23 +83,28 @@ Picture windIcon(const std::string& name, int width, int height, int chevrons) {
     const engine::Color pill(0.04f, 0.08f, 0.18f, 0.55f), ink = engine::Color::white(), edge(0.1f, 0.16f, 0.3f, 1);
     const int count = std::clamp(chevrons, 1, 3);
     const float arm = height * 0.26f, thick = height * 0.075f, gap = height * 0.27f;
-    const float firstTip = width * 0.12f;
+    const float firstTip = width * 0.12f, reach = thick + 3.5f;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float d = roundedBoxDistance(px - halfW, py - halfH, halfW, halfH, halfH);
             const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (coverage <= 0) continue;
-            float ink_d = 1e9f;
-            for (int i = 0; i < count; ++i) {
-                const float tip = firstTip + gap * static_cast<float>(i);
-                ink_d = std::min({ink_d, segmentDistance(px, py, tip, halfH, tip + arm, halfH - arm),
-                                  segmentDistance(px, py, tip, halfH, tip + arm, halfH + arm)});
+            // A chevron is symmetric about the middle row: one arm, from its tip up and right,
+            // measured against the point folded onto the upper half.
+            const float up = std::abs(py - halfH);
+            float inkDistance = 1e9f;
+            if (up <= arm + reach)
+                for (int i = 0; i < count; ++i) {
+                    const float tip = firstTip + gap * static_cast<float>(i);
+                    if (px < tip - reach || px > tip + arm + reach) continue;
+                    inkDistance = std::min(inkDistance, segmentDistance(px, up, tip, 0, tip + arm, arm));
+                }
+            engine::Color c = pill;
+            if (inkDistance < reach) {
+                c = mix(c, edge, std::clamp(thick + 3 - inkDistance, 0.0f, 1.0f));
+                c = mix(c, ink, std::clamp(thick + 0.5f - inkDistance, 0.0f, 1.0f));
             }
-            const float stroke = std::clamp(thick - ink_d + 0.5f, 0.0f, 1.0f);
-            const float rim = std::clamp(thick + 2.5f - ink_d + 0.5f, 0.0f, 1.0f);
-            engine::Color c = mix(pill, edge, rim);
-            c = mix(c, ink, stroke);
             put(*p, x, y, c, coverage);
         }
     return p;

@@ -18,21 +18,32 @@ constexpr int kIconWidth = 280, kIconHeight = 120;
 const Vec2 kArrowAt(-180, -510);
 const Vec2 kTextAt(-180, -605);
 
-std::vector<std::shared_ptr<const engine::Picture>> windIcons() {
-    std::vector<std::shared_ptr<const engine::Picture>> icons;
-    for (int strength = 0; strength < 3; ++strength)
-        icons.push_back(pictures::windIcon("WindIcon" + std::to_string(strength), kIconWidth, kIconHeight, strength + 1));
+using Pictures = std::vector<std::shared_ptr<const engine::Picture>>;
+
+// Drawn once per run and shared by every load of the scene, as nothing ever changes them.
+const Pictures& windIcons() {
+    static const Pictures icons = [] {
+        Pictures made;
+        for (int strength = 0; strength < 3; ++strength)
+            made.push_back(pictures::windIcon("WindIcon" + std::to_string(strength), kIconWidth, kIconHeight, strength + 1));
+        return made;
+    }();
     return icons;
+}
+
+const std::shared_ptr<const engine::Picture>& gustPicture() {
+    static const std::shared_ptr<const engine::Picture> gust = pictures::windGust("WindGust", 90, 70);
+    return gust;
 }
 
 // The arrow's gust streaks are its animated part, so they hang under it as "Hips", pivoting
 // at their end next to the chevrons.
-engine::Transform& buildArrow(engine::GameObject& panel, const std::vector<std::shared_ptr<const engine::Picture>>& icons) {
+engine::Transform& buildArrow(engine::GameObject& panel, const Pictures& icons) {
     engine::UIImage& arrow = image(panel, "Img_Arrow", kTopRight, kArrowAt, Vec2(kIconWidth, kIconHeight), Color::white());
     arrow.sprite = icons.front();
     engine::UIImage& gust = image(arrow.gameObject(), "Hips", Vec2(0.62f, 0.5f), Vec2(0, 0), Vec2(90, 70), Color::white());
     gust.pivot = Vec2(0, 0.5f);
-    gust.sprite = pictures::windGust("WindGust", 90, 70);
+    gust.sprite = gustPicture();
     arrow.gameObject().addComponent<engine::Animator>()->setController(controllers::windArrow());
     return arrow.transform();
 }
@@ -63,8 +74,8 @@ MatchWind buildWindDisplay(engine::Scene& scene, engine::GameObject& playPanel) 
     wind.icons = windIcons();
     wind.arrow = &buildArrow(playPanel, wind.icons);
     wind.text = &text(playPanel, "Txt_Wind", kTopRight, kTextAt, Vec2(360, 80), "", 50, Color::hex(0xd8ecff));
-    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks0", Vec3(0, 1.4f, 12), Vec3(9, 1.0f, 9), 28, 72));
-    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks1", Vec3(0, 2.2f, 25), Vec3(11, 1.6f, 4), 14, 40));
+    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks0", Vec3(0, 1.4f, 12), Vec3(9, 1.0f, 9), 24, 56));
+    wind.effects.emplace_back(&addStreaks(scene, "WindStreaks1", Vec3(0, 2.2f, 25), Vec3(11, 1.6f, 4), 12, 32));
     wind.sceneWind = kSceneWind;
     return wind;
 }
