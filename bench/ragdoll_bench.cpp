@@ -3,6 +3,7 @@
 // realign-and-blend late tick, the kinematic limbs following their bones in the physics step,
 // the animation), against the same 33 frames with the figures simply animated. The knock-down
 // and the 1.5 s of lying before each get-up run untimed. Compare the two `frame_us` counters.
+// A third case times the first second of a fall of all ten.
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -61,6 +62,22 @@ void run(benchmark::State& state, bool getUp) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The first second of a fall: all ten knocked down at once, then 60 frames timed; they get
+// up untimed before the next round.
+void TenFiguresFalling(benchmark::State& state) {
+    Lawn lawn;
+    for (auto _ : state) {
+        for (RagdollHelper* f : lawn.figures) f->setRagdolled(true);
+        lawn.frames(60);
+        state.PauseTiming();
+        for (RagdollHelper* f : lawn.figures) f->setRagdolled(false);
+        lawn.frames(60);
+        state.ResumeTiming();
+    }
+    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60 * 1e-6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void TenFiguresAnimated(benchmark::State& state) { run(state, false); }
 void TenFiguresGettingUp(benchmark::State& state) { run(state, true); }
 
@@ -68,4 +85,5 @@ void TenFiguresGettingUp(benchmark::State& state) { run(state, true); }
 
 BENCHMARK(TenFiguresAnimated)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenFiguresGettingUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(TenFiguresFalling)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
