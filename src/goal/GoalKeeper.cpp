@@ -94,7 +94,8 @@ void GoalKeeper::SetAnimLOrR() {
 }
 
 void GoalKeeper::SetAnim(GameManager::Direction _balldirection) {
-    if (!enabled()) return;
+    // A keeper knocked over earlier in this frame is already on its way out: it dives no more.
+    if (!enabled() || !isLive()) return;
     startRoutine(PlayAnim(_balldirection));
 }
 
