@@ -1,6 +1,6 @@
 // Whole autoplay matches, headless: how many seconds of game the simulation runs per second
 // of wall time, and what a frame of the last round costs, when most spent balls lie on the
-// pitch. And what loading the match scene again costs (RESTART, the next match), after the
+// pitch; fresh settings, and at stored level 5, where the match has a wind. And what loading the match scene again costs (RESTART, the next match), after the
 // first load of the run has made what every load shares (the sounds).
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-void BM_AutoplayMatch(benchmark::State& state) {
+void autoplayMatches(benchmark::State& state, int totalLevel) {
     registerScenes();
     engine::Log::setQuiet(true);
     double gameSeconds = 0, wallSeconds = 0;
@@ -25,6 +25,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
     uint64_t seed = 1;
     for (auto _ : state) {
         engine::Settings::openInMemory();
+        engine::Settings::setInt("TotalLevel", totalLevel);
         engine::Engine eng;
         HeadlessMatchOptions o;
         o.seed = seed++;
@@ -48,7 +49,12 @@ void BM_AutoplayMatch(benchmark::State& state) {
         state.counters["last_round_worst_us"] = lastRoundFrames.back();
     }
 }
+
+void BM_AutoplayMatch(benchmark::State& state) { autoplayMatches(state, 0); }
 BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AutoplayMatchWindy(benchmark::State& state) { autoplayMatches(state, 5); }
+BENCHMARK(BM_AutoplayMatchWindy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SceneReload(benchmark::State& state) {
     registerScenes();

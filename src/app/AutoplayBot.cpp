@@ -8,6 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Time.h"
+#include "engine/UI.h"
 #include "goal/GoalKeeper.h"
 #include "goal/GoalPost.h"
 #include "match/GameManager.h"
@@ -18,8 +19,10 @@
 #include "targets/Target.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 using namespace engine;
 
@@ -100,6 +103,17 @@ std::optional<Vec3> AutoplayBot::AimThroughTarget() const {
     return centres[pick];
 }
 
+float AutoplayBot::readWind() {
+    for (const UIText* text : currentScene().liveComponents<UIText>()) {
+        if (text->gameObject().name != "Txt_Wind" || !text->isActiveAndEnabled()) continue;
+        const std::string& shown = text->text();
+        float wind = 0;
+        const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), wind);
+        return error == std::errc() && end == shown.data() + shown.size() && std::isfinite(wind) ? wind : 0.0f;
+    }
+    return 0;
+}
+
 Vec3 AutoplayBot::pickAim() const {
     // The goal mouth is the front face of the goal trigger volume.
     const GoalPost* post = GameManager::_instance->_goalpost.get();
@@ -114,11 +128,14 @@ Vec3 AutoplayBot::pickAim() const {
     const float floorY = centre.y - half.y;
     const std::optional<float> throughFigure = AimThroughFigure(mouthZ);
     if (throughFigure && uniform(0, 1) < skill_.carelessShare()) {
-        // A careless stroke, straight at the figure in the way, low.
+        // A careless stroke, straight at the figure in the way, low, with no thought of the wind.
         return {*throughFigure, floorY + static_cast<float>(uniform(0.1, 0.5)), mouthZ};
     }
+    // Every other stroke allows for the wind shown on the screen: it carries the ball's end
+    // sideways by its value, so the stroke ends that much upwind of the spot meant.
+    const float upwind = -readWind();
     if (uniform(0, 1) < kTargetShare)
-        if (const std::optional<Vec3> target = AimThroughTarget()) return {target->x, target->y, mouthZ};
+        if (const std::optional<Vec3> target = AimThroughTarget()) return {target->x + upwind, target->y, mouthZ};
     const double pick = uniform(0, 1);
     const double high = skill_.highShare(), wide = high + skill_.wideShare(), reach = wide + skill_.keeperShare();
     const GoalKeeper* keeper = GoalKeeper::_instance.get();
@@ -138,7 +155,7 @@ Vec3 AutoplayBot::pickAim() const {
         const float away = keeper->transform().position().x > 0 ? -1.0f : 1.0f;
         x = away * static_cast<float>(uniform(0.45, 0.9)) * half.x;
     }
-    return {x, y, mouthZ};
+    return {x + upwind, y, mouthZ};
 }
 
 void AutoplayBot::planStroke(const Camera& cam) {

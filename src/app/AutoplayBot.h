@@ -4,9 +4,10 @@
 // moment, picks an aim point (seeded spread: mostly in the goal mouth, sometimes the side away
 // from the keeper, sometimes within its reach, now and then wide of a post or over the bar,
 // now and then carelessly straight through an obstacle or pyramid in the way, and one stroke
-// in four through a target figure at the goal for its 2 points), projects the stroke from the
-// ball to that point through the camera and then presses, drags and releases "Fire1" through
-// engine::Input over several frames. It never touches game state
+// in four through a target figure at the goal for its 2 points), aims that far upwind of it
+// as the wind shown on the screen ("Txt_Wind") says, projects the stroke from the ball to that
+// point through the camera and then presses, drags and releases "Fire1" through engine::Input
+// over several frames. It never touches game state
 // directly. Call tick() once per frame before the engine samples input.
 //
 // Its skill (BotSkill, 0 to 1) says how often it misses by its own fault and how long it thinks:
@@ -59,6 +60,8 @@ private:
     bool readyForStroke() const;
     void planStroke(const engine::Camera& cam);
     engine::Vec3 pickAim() const;
+    // The wind as the screen shows it: the number in "Txt_Wind", 0 while none is shown.
+    static float readWind();
     std::optional<float> AimThroughFigure(float mouthZ) const;
     std::optional<engine::Vec3> AimThroughTarget() const;
     double uniform(double lo, double hi) const;

@@ -1,15 +1,22 @@
 #include "app/MatchRecorder.h"
 
 #include "engine/GameObject.h"
+#include "engine/NumberText.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "goal/KeeperRecord.h"
+#include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
+#include "shot/PathCreator.h"
+#include "shot/SetBallPath.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 using namespace engine;
 
@@ -31,12 +38,21 @@ void MatchRecorder::countShot(GameObject* ball, int competitor) {
     ++s_.competitors[static_cast<size_t>(competitor)].shots;
 }
 
+void MatchRecorder::readWinds() {
+    if (const GameManager* gm = GameManager::_instance.get(); gm && gm->_pathCreator)
+        s_.competitors[0].wind = gm->_pathCreator->WindIntensity;
+    if (const AIManager* ai = AIManager::_aimanager.get())
+        for (size_t n = 0; n < ai->shooters.size(); ++n)
+            if (ai->shooters[n].pathSetter) s_.competitors[n + 1].wind = ai->shooters[n].pathSetter->WindIntensity;
+}
+
 void MatchRecorder::observe() {
     const ScoreManager* sm = ScoreManager::_instance.get();
     if (!sm) return;
     s_.gameSeconds = Time::timeAsDouble() - startTime_;
     s_.frames = Time::frameCount() - startFrame_;
     if (s_.finished) return;  // the match is summed up as it ended; later goals do not count
+    readWinds();
     for (size_t c = 0; c < sm->competitors.size(); ++c) {
         const Competitor& competitor = sm->competitors[c];
         CompetitorStats& stats = s_.competitors[c];
@@ -80,6 +96,16 @@ MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     return out;
 }
 
+namespace {
+// As the wind's text shows it, to seven significant digits.
+double shownWind(float wind) {
+    const std::string text = generalNumber(wind);
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
+}
+}  // namespace
+
 std::string toJson(const MatchSummary& s) {
     nlohmann::ordered_json j;
     j["seed"] = s.seed;
@@ -99,6 +125,7 @@ std::string toJson(const MatchSummary& s) {
         cj["obstacle_knockdowns"] = c.obstacleKnockDowns;
         cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
         cj["target_knockdowns"] = c.targetKnockDowns;
+        cj["wind"] = shownWind(c.wind);
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;

@@ -1,5 +1,6 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
-// competitor (and the obstacle, pyramid and target figures each knocked over), the winner and the ranking, how long it took. It reads the scoreboard once per
+// competitor (and the obstacle, pyramid and target figures each knocked over, and the wind on
+// its shot path), the winner and the ranking, how long it took. It reads the scoreboard once per
 // frame and never changes the game.
 #pragma once
 
@@ -28,6 +29,7 @@ struct CompetitorStats {
     int obstacleKnockDowns = 0;  // walking obstacle figures its balls knocked over
     int pyramidKnockDowns = 0;   // pyramids its balls brought down
     int targetKnockDowns = 0;    // target figures at the goal its balls knocked down
+    float wind = 0;              // the sideways wind on its shot path
 };
 
 struct MatchSummary {
@@ -55,6 +57,7 @@ public:
 
 private:
     void countShot(engine::GameObject* ball, int competitor);
+    void readWinds();
     std::string idOf(const ScoreManager& sm, const engine::GameObject* kicker) const;
     MatchSummary s_;
     double startTime_ = 0;

@@ -136,6 +136,8 @@ struct Rigidbody::Impl {
     int depth = 0;
     bool isKinematic = false;    // mirror of the component's flag
     bool wasActive = false;      // dynamic and awake at the start of the current step
+    bool stepped = false;        // awake at the start of the current step: Bullet moves or pushes it
+    int stillSteps = 0;          // kinematic: steps since its pose last changed
     bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
     bool hasFollowers = false;   // trigger colliders riding on it
     bool wokenInStep = false;    // on the world's `woken` list
@@ -243,6 +245,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
     std::vector<Rigidbody::Impl*> woken;        // dynamic bodies Bullet woke during the step
     std::vector<Rigidbody::Impl*> deepWriteBacks;
+    std::vector<Collider::Impl*> wokenStatics;  // awake for this step: they appeared or moved
 
     struct Contacts;
     std::unique_ptr<Contacts> contacts;
@@ -268,6 +271,7 @@ struct PhysicsWorld::Impl {
     void syncBeforeStep(float dt);
     void writeBack(const std::vector<Rigidbody::Impl*>& moved);
     void syncStatics();
+    void putStaticsToSleep();
 
     void retire(std::unique_ptr<btCollisionShape> shape);
 
@@ -278,6 +282,7 @@ private:
     void addBody(Rigidbody::Impl& b);
     void removeBody(Rigidbody::Impl& b);
     void removeStatic(Collider::Impl& c);
+    void awakenStatic(Collider::Impl& c);
     Rigidbody::Impl* liveBodyFor(const Collider::Impl& c) const;
     void collectColliders(GameObject& object, Rigidbody::Impl& b, std::vector<Collider::Impl*>& out) const;
     void teleport(Rigidbody::Impl& b);

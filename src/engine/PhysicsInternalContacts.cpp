@@ -32,7 +32,7 @@ bool steppedAwake(const Collider* c) {
     using P = Collider::Impl::Placement;
     if (i.placement == P::BodyTrigger) return true;
     if (i.placement != P::BodyChild) return false;
-    return i.body->kinematic() || i.body->wasActive;
+    return i.body->stepped;
 }
 
 const Collider* colliderAt(uintptr_t p) { return reinterpret_cast<const Collider*>(p); }

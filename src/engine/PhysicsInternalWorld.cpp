@@ -47,6 +47,7 @@ btTransform colliderPose(const Collider& c) {
 }
 
 namespace {
+constexpr int kStillStepsBeforeSleep = 2;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 
@@ -163,6 +164,7 @@ int Rigidbody::Impl::mask() const {
 }
 
 void Rigidbody::Impl::applyMode() {
+    stillSteps = 0;
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic()) {
         body->setMassProps(0, btVector3(0, 0, 0));
@@ -332,7 +334,24 @@ void PhysicsWorld::Impl::detach(Collider::Impl& c) {
     c.placement = P::Pending;  // callers settle the final state
 }
 
+// A static object is never the active side of a pair, so pairs of sleepers against it cost
+// nothing; for the one step after it appears or moves it is, so that it finds what rests in it.
+void PhysicsWorld::Impl::awakenStatic(Collider::Impl& c) {
+    c.object->forceActivationState(ACTIVE_TAG);
+    c.object->setUserIndex2(Contacts::kAwake);
+    if (std::find(wokenStatics.begin(), wokenStatics.end(), &c) == wokenStatics.end()) wokenStatics.push_back(&c);
+}
+
+void PhysicsWorld::Impl::putStaticsToSleep() {
+    for (Collider::Impl* c : wokenStatics) {
+        c->object->forceActivationState(ISLAND_SLEEPING);
+        c->object->setUserIndex2(0);
+    }
+    wokenStatics.clear();
+}
+
 void PhysicsWorld::Impl::removeStatic(Collider::Impl& c) {
+    std::erase(wokenStatics, &c);
     world.removeCollisionObject(c.object.get());
     swapRemove(statics, c, &Collider::Impl::listIndex);
 }
@@ -351,9 +370,7 @@ void PhysicsWorld::Impl::place(Collider::Impl& c) {
     o.setWorldTransform(colliderPose(c.self));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (c.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    // A static object is never the active side of a pair: sleeping pairs against it cost nothing.
-    o.forceActivationState(ISLAND_SLEEPING);
-    o.setUserIndex2(0);
+    awakenStatic(c);
     world.addCollisionObject(&o, c.isTrigger() ? kStaticTrigger : kStatic, c.isTrigger() ? kStaticTriggerMask : kStaticMask);
     c.placement = Collider::Impl::Placement::Static;
     c.stamp = poseStamp(*c.xform);
@@ -609,6 +626,7 @@ void PhysicsWorld::Impl::syncStatics() {
         c.object->setWorldTransform(colliderPose(c.self));
         c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
         world.updateSingleAabb(c.object.get());
+        awakenStatic(c);
     }
 }
 
@@ -635,16 +653,23 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
                 b.stamp = s;
                 b.depth = depthOf(t);
                 b.updateFollowers();
+                b.stillSteps = 0;
+                if (!b.body->isActive()) b.body->forceActivationState(DISABLE_DEACTIVATION);
             } else {
                 teleport(b);
             }
+        } else if (b.kinematic() && ++b.stillSteps == kStillStepsBeforeSleep) {
+            // Still for a whole step, so its velocity is zero: Bullet leaves it alone until it
+            // moves again, and it stops waking and pushing on whatever rests against it.
+            b.body->forceActivationState(ISLAND_SLEEPING);
         }
         if (b.hasChildOffsets) syncChildOffsets(b);
         btRigidBody& body = *b.body;
-        const bool before = b.wasActive;
+        const bool before = b.stepped;
         b.wasActive = b.dynamic() && body.isActive();
-        if (b.wasActive != before) contacts->someoneWoke |= b.wasActive;
-        const int flag = b.kinematic() || b.wasActive ? Contacts::kAwake : 0;
+        b.stepped = body.isActive();
+        if (b.stepped != before) contacts->someoneWoke |= b.stepped;
+        const int flag = b.stepped ? Contacts::kAwake : 0;
         if (b.awakeFlag != flag) {
             b.awakeFlag = flag;
             body.setUserIndex2(flag);
@@ -700,6 +725,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
+    w.putStaticsToSleep();
     w.flush();
     w.syncStatics();
     w.flush();

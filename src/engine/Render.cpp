@@ -111,12 +111,18 @@ void ParticleSystem::emit(int n) {
     const Transform& t = transform();
     const Vec3 origin = t.position();
     const Vec3 up = t.up();
+    const bool inBox = shapeBox != Vec3(0);
+    n = std::min(n, maxParticles - static_cast<int>(particles_.size()));
     for (int i = 0; i < n; ++i) {
         Vec3 dir = up * (1 - spread) + randomUnitVector(seed_) * spread;
         dir = normalizedOrZero(dir);
         if (dir == Vec3(0)) dir = up;
         Particle p;
         p.position = origin;
+        if (inBox) {
+            const Vec3 u(2 * unitFloat(seed_) - 1, 2 * unitFloat(seed_) - 1, 2 * unitFloat(seed_) - 1);
+            p.position += t.rotation() * (u * shapeBox);
+        }
         p.velocity = dir * speed * (0.6f + 0.4f * unitFloat(seed_));
         p.age = 0;
         p.life = lifetime * (0.7f + 0.3f * unitFloat(seed_));
@@ -130,6 +136,7 @@ void ParticleSystem::update() {
     const float dt = Time::deltaTime();
     for (Particle& p : particles_) {
         p.age += dt;
+        p.velocity += forceOverLifetime * dt;
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
     }

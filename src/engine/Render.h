@@ -123,7 +123,12 @@ private:
 // A simple CPU particle effect. It bursts and emits while its object is active (playing from
 // activation on), simulated in game time: `burst` at once, then `rate` per second for
 // `duration` seconds (for ever when `loop`). It draws from its own random generator, never
-// the game's.
+// the game's. Particles start at the object's position, or anywhere inside `shapeBox` (half
+// extents along the object's own axes) around it; `forceOverLifetime` accelerates every
+// particle in world space, besides `gravity`; no more than `maxParticles` live at once (a
+// full pool emits nothing until one dies). With `stretch` > 0 the platform draws each particle
+// as a streak trailing behind it, its length its speed times `stretch` seconds, so a still
+// particle of such an effect shows nothing.
 class ParticleSystem : public Behaviour {
 public:
     int burst = 30;             // particles emitted at once when it starts playing
@@ -137,6 +142,10 @@ public:
     Color color2 = Color::white();  // particles pick between the two colours
     bool loop = false;
     float duration = 1;         // seconds of emission at `rate` when not looping
+    Vec3 shapeBox{0};           // half extents of the emission volume; 0: a point
+    Vec3 forceOverLifetime{0};  // world-space acceleration of every particle
+    int maxParticles = 1000;
+    float stretch = 0;          // seconds of travel a drawn streak spans; 0: round sprites
     struct Particle { Vec3 position; Vec3 velocity; float age; float life; Color color; float size; };
     const std::vector<Particle>& particles() const { return particles_; }
     void play();

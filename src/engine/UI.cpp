@@ -202,6 +202,23 @@ void TextInput::moveCaret(int codepoints) {
 }
 
 namespace UI {
+
+Vec2 Turn::apply(const Vec2& p) const {
+    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    return Vec2(c * p.x - s * p.y, s * p.x + c * p.y) + shift;
+}
+
+Vec2 Turn::undo(const Vec2& p) const {
+    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    const Vec2 q = p - shift;
+    return Vec2(c * q.x + s * q.y, -s * q.x + c * q.y);
+}
+
+Turn Turn::then(const Turn& outer) const {
+    const Turn rotateOnly{outer.degrees, Vec2(0, 0)};
+    return {degrees + outer.degrees, rotateOnly.apply(shift) + outer.shift};
+}
+
 namespace {
 
 // `r` scaled by `k` about its pivot point.
@@ -210,10 +227,22 @@ Rect scaledAbout(const Rect& r, const Vec2& pivot, float k) {
     return {px + (r.x - px) * k, py + (r.y - py) * k, r.w * k, r.h * k};
 }
 
+// The z turn of a UI object's own rotation about `pivot` (screen pixels): the angle its local
+// x axis makes on the screen plane, whichever Euler angles stand for the rotation.
+Turn ownTurn(const Transform& t, const Vec2& pivot) {
+    const Vec3 x = t.localRotation() * Vec3(1, 0, 0);
+    const float degrees = glm::degrees(std::atan2(x.y, x.x));
+    if (std::abs(degrees) < 1e-4f) return {};
+    Turn turn{degrees, Vec2(0, 0)};
+    turn.shift = pivot - turn.apply(pivot);
+    return turn;
+}
+
 // An element object's own scale (its transform's x) scales it about its first element's pivot,
-// and everything under it with it; a UI object at scale 0 is not placed at all.
-void placeSubtree(const GameObject& object, const Rect& parentRect, float scale, float relative, bool isRoot,
-                  std::vector<Placed>& out) {
+// and everything under it with it; a UI object at scale 0 is not placed at all. Its own turn
+// turns it and everything under it about the same point.
+void placeSubtree(const GameObject& object, const Rect& parentRect, float scale, float relative, const Turn& outer,
+                  bool isRoot, std::vector<Placed>& out) {
     if (!object.activeSelf() || object.isDestroying()) return;
     if (!isRoot && object.getComponent<Canvas>()) return;  // a nested canvas draws on its own
     const std::vector<UIElement*> elements = object.getComponents<UIElement>();
@@ -221,15 +250,19 @@ void placeSubtree(const GameObject& object, const Rect& parentRect, float scale,
     if (k <= 1e-4f) return;
     const Vec2 pivot = elements.empty() ? Vec2(0.5f, 0.5f) : elements.front()->pivot;
     Rect childRect = parentRect;
+    Turn turn = outer;
     bool first = true;
     for (UIElement* e : elements) {
         const Rect r = scaledAbout(e->rectIn(parentRect, scale), pivot, k);
-        if (first) childRect = r;
+        if (first) {
+            childRect = r;
+            turn = ownTurn(object.transform(), Vec2(r.x + pivot.x * r.w, r.y + pivot.y * r.h)).then(outer);
+        }
         first = false;
-        if (e->isActiveAndEnabled()) out.push_back({e, r, relative * k});
+        if (e->isActiveAndEnabled()) out.push_back({e, r, relative * k, turn});
     }
     for (const Transform* child : object.transform().children())
-        placeSubtree(child->gameObject(), childRect, scale * k, relative * k, false, out);
+        placeSubtree(child->gameObject(), childRect, scale * k, relative * k, turn, false, out);
 }
 
 // Leaving a text field ends its editing, as Return does.
@@ -248,7 +281,7 @@ std::vector<Placed> layout(const Scene& scene, float screenW, float screenH) {
     const Rect canvasRect = Canvas::fit(screenW, screenH);
     const float scale = canvasRect.w / Canvas::kReferenceWidth;
     std::vector<Placed> out;
-    for (const Canvas* c : canvases) placeSubtree(c->gameObject(), canvasRect, scale, 1, true, out);
+    for (const Canvas* c : canvases) placeSubtree(c->gameObject(), canvasRect, scale, 1, Turn{}, true, out);
     return out;
 }
 
@@ -262,7 +295,7 @@ bool dispatchClick(Scene& scene, const Vec2& screenPx) {
     const std::vector<Placed> placed =
         layout(scene, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        if (!it->rect.contains(screenPx)) continue;
+        if (!it->rect.contains(it->turn.undo(screenPx))) continue;
         if (auto* button = dynamic_cast<Button*>(it->element)) {
             if (!button->interactable) continue;
             unfocusInputs(scene, nullptr);

@@ -8,6 +8,10 @@
 // Each element places itself by its own fields inside the rectangle of the nearest ancestor
 // object that has a UI element (its first one), or inside the canvas. Elements draw in
 // hierarchy order (parents before children, siblings in order), canvases by `sortOrder`.
+// A UI object's own turn about z (its transform's local rotation) turns its elements about
+// its first element's pivot, and everything under it with it, as a picture is turned on the
+// screen; the rectangles stay the unturned ones, and a press is turned back before it is
+// tested against them.
 #pragma once
 
 #include "engine/Component.h"
@@ -145,10 +149,20 @@ class Scene;
 // Layout and pointer handling of the whole UI, shared by the platform and headless tests.
 namespace UI {
 
+// A turn of the screen plane: a point p is drawn at R(degrees)·p + shift (counter-clockwise).
+struct Turn {
+    float degrees = 0;
+    Vec2 shift{0, 0};
+    Vec2 apply(const Vec2& p) const;
+    Vec2 undo(const Vec2& p) const;
+    Turn then(const Turn& outer) const;  // this turn first, `outer` after it
+};
+
 struct Placed {
     UIElement* element;
-    Rect rect;          // screen pixels, origin bottom-left
+    Rect rect;          // screen pixels, origin bottom-left, before the turn
     float scale = 1;    // the product of the UI objects' own scales down to it (fonts, corners)
+    Turn turn{};        // the UI objects' own turns down to it
 };
 // Every live element of the scene's live canvases with its screen rectangle, in draw order.
 std::vector<Placed> layout(const Scene& scene, float screenW, float screenH);

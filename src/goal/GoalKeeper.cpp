@@ -94,9 +94,8 @@ void GoalKeeper::SetAnimLOrR() {
 }
 
 void GoalKeeper::SetAnim(GameManager::Direction _balldirection) {
-    // A keeper knocked over earlier in this frame (an opponent's ball, just before the player's
-    // kick) is on its way out: it no longer dives.
-    if (!isLive()) return;
+    // A keeper knocked over earlier in this frame is already on its way out: it dives no more.
+    if (!enabled() || !isLive()) return;
     startRoutine(PlayAnim(_balldirection));
 }
 

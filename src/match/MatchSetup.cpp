@@ -4,6 +4,7 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "match/Timer.h"
+#include "obstacles/AirManager.h"
 #include "opponents/AIManager.h"
 #include "opponents/AIPlayer.h"
 #include "shot/Player.h"
@@ -137,9 +138,23 @@ AIManager& addAIManager(engine::Scene& scene, const MatchSetup& setup) {
     return *ai;
 }
 
+void addAirManager(engine::Scene& scene, const MatchSetup& setup) {
+    const MatchWind& wind = setup.wind;
+    if (!wind.arrow) return;
+    auto* air = scene.createObject("AirManager")->addComponent<AirManager>();
+    air->Txt_Wind = wind.text;
+    air->Img_Arrow = wind.arrow;
+    air->Wind_Icon = wind.icons;
+    air->_effects = wind.effects;
+    air->Wind_Number = wind.sceneWind;
+    air->_path = setup.pathCreator;
+    for (const OpponentShot& shot : setup.opponentShots) air->_setballPath.push_back(shot.pathSetter);
+}
+
 }  // namespace
 
 Match wireMatch(engine::Scene& scene, const MatchSetup& setup) {
+    addAirManager(scene, setup);
     AudioManager& audio = addAudioManager(scene, setup.sounds);
     addPlayer(setup);
     addOpponentKickers(setup);

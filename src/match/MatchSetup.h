@@ -3,11 +3,13 @@
 //
 // A scene that plays a match (the game scene "2", and the small scenes of the tests) builds
 // its pitch, kickers, stroke capture, goal, HUD and sound clips, gathers them here and calls
-// wireMatch once, inside its build. wireMatch gives the player's kicker its Player (off until
-// a stroke is released) and each opponent's kicker its AIPlayer (off until its first kick is
-// armed), and creates, in this order, the sound cues (with their sources), the match
-// controller, the scoreboard with the three competitors' kickers, the count-down clock
-// (stopped) and the opponents' scheduler, each with every reference it reads. Nothing else sets those fields.
+// wireMatch once, inside its build. wireMatch makes the match's wind chooser first (when the
+// scene shows a wind), so the wind is on every path before the first balls are placed. It
+// gives the player's kicker its Player (off until a stroke is released) and each opponent's
+// kicker its AIPlayer (off until its first kick is armed), and creates, in this order, the
+// sound cues (with their sources), the match controller, the scoreboard with the three
+// competitors' kickers, the count-down clock (stopped) and the opponents' scheduler, each
+// with every reference it reads. Nothing else sets those fields.
 #pragma once
 
 #include "engine/Animator.h"
@@ -50,6 +52,17 @@ struct MatchHud {
 struct ResultPictures {
     std::vector<std::shared_ptr<const engine::Picture>> rows;
     std::vector<std::shared_ptr<const engine::Picture>> badges;
+};
+
+// The wind's display: its value text, the arrow (with a UIImage and an Animator), the three
+// strength icons, the two wind effects, and the wind the scene holds for the levels without
+// one. A scene without an arrow has no wind chooser.
+struct MatchWind {
+    engine::Ref<engine::UIText> text;
+    engine::Ref<engine::Transform> arrow;
+    std::vector<std::shared_ptr<const engine::Picture>> icons;
+    std::vector<engine::Ref<engine::ParticleSystem>> effects;
+    float sceneWind = 0;
 };
 
 struct MatchSounds {
@@ -106,6 +119,7 @@ struct MatchSetup {
     MatchObstacles obstacles;
 
     MatchHud hud;
+    MatchWind wind;
     ResultPictures pictures;
     MatchSounds sounds;
 };

@@ -142,6 +142,8 @@ void ScoreManager::SetContinusShotUI() {
 void ScoreManager::SetGameLevel() {
     // The slots keep their entries; the spawner overwrites them.
     for (const auto& obstacle : Obs) engine::destroy(obstacle);
+    for (const auto& obstacle : spawned_) engine::destroy(obstacle);
+    spawned_.clear();
     GenerateObstacle();
     // The glide aims at the round's view itself, so it ends where the camera is finally placed
     // (aiming along z only left the last frame to jump sideways and up).
@@ -181,8 +183,11 @@ std::optional<int> ScoreManager::DrawSpot() const {
     return drawn;
 }
 
-engine::GameObject* ScoreManager::Clone(int templateIndex, const engine::Transform& at) const {
-    return engine::instantiate(Obstacle.at(static_cast<size_t>(templateIndex)), at.position(), at.rotation());
+engine::GameObject* ScoreManager::Clone(int templateIndex, const engine::Transform& at) {
+    engine::GameObject* obstacle = engine::instantiate(Obstacle.at(static_cast<size_t>(templateIndex)), at.position(), at.rotation());
+    std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& o) { return !o; });
+    spawned_.push_back(obstacle);
+    return obstacle;
 }
 
 namespace {

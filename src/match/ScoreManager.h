@@ -150,10 +150,15 @@ private:
     bool SpawnSingle(int round);
     bool SpawnDouble(int round);
     void FillSpotPair(int round);
-    engine::GameObject* Clone(int templateIndex, const engine::Transform& at) const;
+    engine::GameObject* Clone(int templateIndex, const engine::Transform& at);
     void PlacePyramid(engine::GameObject& pyramid, int spot) const;
     // A draw of 0, 1 or 2 for a spot; nullopt when it repeats LastGennumber.
     std::optional<int> DrawSpot() const;
+
+    // Every obstacle spawned this round. Two spawns waiting at once (a round change and a
+    // fever refill) both place one, and the slot keeps only the later: the round change clears
+    // them all, so none is left standing in a later round.
+    std::vector<engine::Ref<engine::GameObject>> spawned_;
 
     float time = 0;
     int LastGennumber = 0;

@@ -298,9 +298,25 @@ void SceneRenderer::collectParticles(const engine::Scene& scene, const View& v) 
     for (const engine::ParticleSystem* ps : scene.liveComponents<engine::ParticleSystem>())
         for (const auto& p : ps->particles()) {
             const float k = std::clamp(1.0f - p.age / std::max(p.life, 1e-3f), 0.0f, 1.0f);
+            if (ps->stretch > 0) {
+                streak(p, ps->stretch, k, v);
+                continue;
+            }
             const float half = 0.5f * p.size * (0.4f + 0.6f * k);
             quad(p.position, v.right * half, v.up * half, Color(p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, 2 * k)));
         }
+}
+
+// A thin band from the particle back along its path, facing the camera as far as its direction
+// allows; it fades in as it starts and out as it dies, so streaks never pop.
+void SceneRenderer::streak(const engine::ParticleSystem::Particle& p, float stretch, float k, const View& v) {
+    const Vec3 along = p.velocity * (0.5f * stretch);
+    const Vec3 side = glm::cross(along, p.position - v.eye);
+    const float sideLength = glm::length(side);
+    if (glm::length(along) < 1e-3f || sideLength < 1e-6f) return;
+    const float fade = std::min({1.0f, 2 * k, 4 * (1 - k)});
+    quad(p.position - along, along, side * (0.5f * p.size / sideLength),
+         Color(p.color.r, p.color.g, p.color.b, p.color.a * fade));
 }
 
 void SceneRenderer::drawTexts(const engine::Scene& scene, const View& v, TextCache& text) {

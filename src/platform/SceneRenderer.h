@@ -65,6 +65,7 @@ private:
     void collectShadows(const engine::Scene& scene);
     void collectLines(const engine::Scene& scene, const View& v);
     void collectParticles(const engine::Scene& scene, const View& v);
+    void streak(const engine::ParticleSystem::Particle& p, float stretch, float k, const View& v);
     void drawTexts(const engine::Scene& scene, const View& v, TextCache& text);
     void setEffectFrame(const engine::RenderSettings& rs, const View& v);
     void flushEffects(int mode);

@@ -227,11 +227,13 @@ void main() {
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 uniform vec4 uRect;     // x, y, w, h in pixels, origin bottom-left
+uniform vec4 uTurn;     // cos, sin of the element's turn, then its shift in pixels
 uniform vec2 uScreen;
 out vec2 vUv;
 void main() {
     vUv = aPos;
-    vec2 p = uRect.xy + aPos * uRect.zw;
+    vec2 q = uRect.xy + aPos * uRect.zw;
+    vec2 p = vec2(uTurn.x * q.x - uTurn.y * q.y, uTurn.y * q.x + uTurn.x * q.y) + uTurn.zw;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";

@@ -94,6 +94,7 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
     const float scale = engine::Canvas::fit(fw, fh).w / engine::Canvas::kReferenceWidth;
     for (const engine::UI::Placed& p : engine::UI::layout(scene, fw, fh)) {
         fade_ = underDisabledButton(*p.element);
+        turn_ = p.turn;
         if (const auto* image = dynamic_cast<const engine::UIImage*>(p.element))
             drawImage(*image, p.rect, scale * p.scale);
         else if (const auto* t = dynamic_cast<const engine::UIText*>(p.element))
@@ -102,6 +103,7 @@ void UiRenderer::render(const engine::Scene& scene, int width, int height, TextC
             drawInput(*in, p.rect, text);
     }
     fade_ = false;
+    turn_ = {};
     end();
     prunePictures();
 }
@@ -124,6 +126,8 @@ void UiRenderer::renderPaused(int width, int height, TextCache& text) {
 void UiRenderer::drawRect(const Rect& r, const Color& colour, float radius, int mode, float fill, GLuint texture) {
     const Color c = fade_ ? faded(colour) : colour;
     program_.set("uRect", engine::Vec4(r.x, r.y, r.w, r.h));
+    const float a = glm::radians(turn_.degrees);
+    program_.set("uTurn", engine::Vec4(std::cos(a), std::sin(a), turn_.shift.x, turn_.shift.y));
     program_.set("uColor", engine::Vec4(c.r, c.g, c.b, c.a));
     program_.set("uRadius", radius);
     program_.set("uFillMode", mode);

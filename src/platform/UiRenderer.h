@@ -3,6 +3,7 @@
 // text fields with a caret while focused. Pictures are uploaded once per Picture object.
 #pragma once
 
+#include "engine/UI.h"
 #include "platform/GlProgram.h"
 
 #include <epoxy/gl.h>
@@ -13,12 +14,6 @@
 
 namespace engine {
 class Scene;
-struct Picture;
-struct Rect;
-struct Color;
-class UIImage;
-class UIText;
-class TextInput;
 }
 
 namespace platform {
@@ -55,6 +50,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
     bool fade_ = false;  // the element being drawn belongs to a button that cannot be pressed
+    engine::UI::Turn turn_{};  // of the element being drawn
     std::unordered_map<const engine::Picture*, PictureTexture> pictures_;
 };
 

@@ -23,6 +23,7 @@
 #include "scenes/ShotHint.h"
 #include "scenes/Sounds.h"
 #include "scenes/Targets.h"
+#include "scenes/WindDisplay.h"
 #include "shot/PathCreator.h"
 #include "shot/SmoothFollow.h"
 
@@ -229,6 +230,7 @@ void buildGameScene(engine::Scene& scene) {
         addMatchContent(match);
         const HudParts hud = buildHud(scene, match.pictures);
         match.hud = hud;
+        match.wind = buildWindDisplay(scene, *hud.playPanel);
         showOnlyCountdown(hud);
         hud.hint->addComponent<ShotHint>()->pathCreator = match.pathCreator;
 

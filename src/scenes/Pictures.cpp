@@ -28,6 +28,13 @@ float roundedBoxDistance(float x, float y, float halfW, float halfH, float r) {
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+// Distance from (x, y) to the segment a-b.
+float segmentDistance(float x, float y, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
 std::shared_ptr<engine::Picture> blank(const std::string& name, int w, int h) {
     auto p = std::make_shared<engine::Picture>();
     p->name = name;
@@ -66,6 +73,58 @@ Picture badge(const std::string& name, int size, const engine::Color& fill) {
             if (coverage <= 0) continue;
             const engine::Color c = d > -ring ? engine::Color::white() : mix(light, fill, static_cast<float>(y) / static_cast<float>(size));
             put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
+Picture windIcon(const std::string& name, int width, int height, int chevrons) {
+    auto p = blank(name, width, height);
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    const engine::Color pill(0.04f, 0.08f, 0.18f, 0.55f), ink = engine::Color::white(), edge(0.1f, 0.16f, 0.3f, 1);
+    const int count = std::clamp(chevrons, 1, 3);
+    const float arm = height * 0.26f, thick = height * 0.075f, gap = height * 0.27f;
+    const float firstTip = width * 0.12f, reach = thick + 3.5f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float d = roundedBoxDistance(px - halfW, py - halfH, halfW, halfH, halfH);
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (coverage <= 0) continue;
+            // A chevron is symmetric about the middle row: one arm, from its tip up and right,
+            // measured against the point folded onto the upper half.
+            const float up = std::abs(py - halfH);
+            float inkDistance = 1e9f;
+            if (up <= arm + reach)
+                for (int i = 0; i < count; ++i) {
+                    const float tip = firstTip + gap * static_cast<float>(i);
+                    if (px < tip - reach || px > tip + arm + reach) continue;
+                    inkDistance = std::min(inkDistance, segmentDistance(px, up, tip, 0, tip + arm, arm));
+                }
+            engine::Color c = pill;
+            if (inkDistance < reach) {
+                c = mix(c, edge, std::clamp(thick + 3 - inkDistance, 0.0f, 1.0f));
+                c = mix(c, ink, std::clamp(thick + 0.5f - inkDistance, 0.0f, 1.0f));
+            }
+            put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
+Picture windGust(const std::string& name, int width, int height) {
+    auto p = blank(name, width, height);
+    const float thick = height * 0.06f;
+    struct Line {
+        float y, length;
+    };
+    const Line lines[3] = {{0.25f, 0.6f}, {0.5f, 0.95f}, {0.75f, 0.45f}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            float d = 1e9f;
+            for (const Line& l : lines)
+                d = std::min(d, segmentDistance(px, py, thick, l.y * height, (l.length * width) - thick, l.y * height));
+            const float coverage = std::clamp(thick - d + 0.5f, 0.0f, 1.0f);
+            if (coverage > 0) put(*p, x, y, engine::Color(1, 1, 1, 0.85f), coverage);
         }
     return p;
 }

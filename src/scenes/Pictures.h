@@ -1,5 +1,5 @@
-// Pictures drawn in code for the UI: rounded panels and round badges in a team's colours, and
-// the maps' pictures of the progression screen.
+// Pictures drawn in code for the UI: rounded panels and round badges in a team's colours, the
+// wind arrow's chevrons and gusts, and the maps' pictures of the progression screen.
 #pragma once
 
 #include "engine/Math.h"
@@ -17,6 +17,13 @@ Picture roundedPanel(const std::string& name, int width, int height, float corne
                      const engine::Color& bottom);
 // A disc with a white ring, lit from the top.
 Picture badge(const std::string& name, int size, const engine::Color& fill);
+
+// The wind arrow's picture: `chevrons` (1 to 3) white chevrons pointing left on the left of a
+// dark translucent pill, the right part left free for the gust streaks.
+Picture windIcon(const std::string& name, int width, int height, int chevrons);
+// The gust streaks that trail behind the wind arrow's chevrons: three short white lines
+// starting at the left edge, the middle one the longest.
+Picture windGust(const std::string& name, int width, int height);
 
 // The colours of one map's picture.
 struct MapColours {

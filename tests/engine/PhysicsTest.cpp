@@ -892,3 +892,19 @@ TEST_F(PhysicsTest, ABodyUnderAStillDynamicParentFallsAsleep) {
     EXPECT_FALSE(bodyOf(root).isSleeping()) << "the root itself still waits its two seconds";
     expectNear(Vec3(0, 1, 0), root->transform().position(), 1e-6f);
 }
+
+// A kinematic body that stands still is left alone by Bullet, so a ball resting on it falls
+// asleep like one resting on the ground; moved again, it carries the ball with it.
+TEST_F(PhysicsTest, AStillKinematicPlatformLetsWhatRestsOnItSleep) {
+    GameObject* platform = box("Platform", Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+    platform->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* b = ball("Ball", Vec3(0, 0.5f, 0));
+    steps(200);
+    EXPECT_TRUE(bodyOf(b).isSleeping());
+    for (int i = 1; i <= 25; ++i) {
+        platform->transform().setPosition(Vec3(0, -0.5f + 0.02f * i, 0));
+        steps(1);
+    }
+    EXPECT_FALSE(bodyOf(b).isSleeping());
+    EXPECT_NEAR(1.0f, b->transform().position().y, 0.05f) << "lifted half a metre with the platform";
+}

@@ -206,6 +206,25 @@ TEST_F(SpawnerFixture, ARoundChangeTakesTheOldObstaclesAndBringsTheNewOnesOnce) 
     EXPECT_EQ(obstacles().size(), 1u);
 }
 
+// A fever refill still waiting when the round changes spawns too (each waiting spawn places
+// its own), so the round has two; the next round change takes both.
+TEST_F(SpawnerFixture, ARefillWaitingAcrossARoundChangeLeavesNothingBehindInTheNextRound) {
+    ASSERT_TRUE(spawnRound(1));
+    engine::destroy(sm().Obstacle_obj.get());  // taken by a fever ball: the refill is asked for
+    sm().GenerateObstacle();
+    seconds(0.2f);
+    sm().GameLevel = 2;
+    sm().SetGameLevel();
+    seconds(3);
+    ASSERT_EQ(obstacles().size(), 2u) << "the refill and the round change both placed one";
+    sm().GameLevel = 3;
+    sm().SetGameLevel();
+    seconds(0.3f);
+    EXPECT_TRUE(obstacles().empty()) << "nothing of round 2 is left standing";
+    seconds(3);
+    for (const MoveObstacle* m : obstacles()) EXPECT_EQ("Obstacle3", m->gameObject().name);
+}
+
 TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
     sm().GameLevel = 5;
     sm().GenerateObstacle();

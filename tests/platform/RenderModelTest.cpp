@@ -114,6 +114,47 @@ TEST_F(RenderFixture, ALoopingEffectKeepsEmittingAtItsRate) {
     EXPECT_TRUE(ps->isPlaying());
 }
 
+// The wind's streaks: born anywhere in their box, pushed along by the force over their
+// lifetime, never more than the pool holds.
+TEST_F(RenderFixture, ABoxedEffectStartsInsideItsBoxDriftsWithItsForceAndKeepsToItsPool) {
+    GameObject* fx = scene->createObject("Streaks");
+    fx->transform().setPosition(Vec3(1, 2, 10));
+    fx->transform().setRotation(euler(0, 90, 0));  // the box's x half extent lies along world z
+    ParticleSystem* ps = nullptr;
+    scene->build([&] {
+        ps = fx->addComponent<ParticleSystem>();
+        ps->burst = 30;
+        ps->rate = 200;
+        ps->loop = true;
+        ps->lifetime = 10;
+        ps->speed = 0;
+        ps->gravity = 0;
+        ps->shapeBox = Vec3(4, 0.5f, 1);
+        ps->maxParticles = 40;
+        ps->forceOverLifetime = Vec3(3, 0, 0);
+    });
+    ASSERT_EQ(ps->particles().size(), 30u);
+    Vec3 low(1e9f), high(-1e9f);
+    for (const auto& p : ps->particles()) {
+        low = glm::min(low, p.position);
+        high = glm::max(high, p.position);
+        EXPECT_EQ(p.velocity, Vec3(0));
+    }
+    EXPECT_GE(low.x, 0.0f);  // world x spans the box's z half extent, 1
+    EXPECT_LE(high.x, 2.0f);
+    EXPECT_GE(low.z, 6.0f);  // world z spans its x half extent, 4
+    EXPECT_LE(high.z, 14.0f);
+    EXPECT_GT(high.z - low.z, 4.0f) << "spread through the box, not bunched at its middle";
+
+    eng.frames(30, 1.0f / 60.0f);  // half a second
+    EXPECT_EQ(ps->particles().size(), 40u);
+    for (const auto& p : ps->particles()) {
+        EXPECT_NEAR(p.velocity.x, 3 * p.age, 1e-3f);
+        EXPECT_EQ(p.velocity.y, 0);
+        EXPECT_EQ(p.velocity.z, 0);
+    }
+}
+
 TEST_F(RenderFixture, TextChangesAreTracedOnce) {
     std::vector<std::string> lines;
     Trace::setSink([&](const std::string& l) { lines.push_back(l); });

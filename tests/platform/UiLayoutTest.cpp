@@ -111,6 +111,50 @@ TEST_F(HudFixture, ChildrenArePlacedInTheirParentsRectangleAndDrawAfterIt) {
     EXPECT_FLOAT_EQ(placed[1].rect.y + placed[1].rect.h, 500);
 }
 
+// An object's own turn about z turns it about its pivot, and its children with it about the
+// same point; a press is tested where the turned element shows.
+TEST_F(HudFixture, ATurnedElementTurnsAboutItsPivotWithItsChildrenAndIsPressedWhereItShows) {
+    GameObject* c = canvasObject();
+    // A bar from x 100 to 500 at y 100..200, its pivot at its left end (100, 150).
+    UIImage* bar = element<UIImage>(c, "Bar", {0, 0}, {0, 0}, {0, 0.5f}, {100, 150}, {400, 100});
+    int presses = 0;
+    Button* tip = element<Button>(&bar->gameObject(), "Tip", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {50, 50});
+    tip->onClick = [&] { ++presses; };
+
+    const struct {
+        float degrees;
+        Vec2 tipCentre;  // where the tip's centre shows
+    } turns[] = {{0, {475, 150}}, {90, {100, 525}}, {180, {-275, 150}}, {-90, {100, -225}}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.degrees);
+        bar->transform().setLocalEulerAngles(Vec3(0, 0, t.degrees));
+        const std::vector<UI::Placed> placed = UI::layout(*scene, 1080, 1920);
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_FLOAT_EQ(placed[0].rect.x, 100);  // the rectangles stay the unturned ones
+        EXPECT_FLOAT_EQ(placed[1].rect.x, 450);
+        const Vec2 pivot = placed[0].turn.apply(Vec2(100, 150));
+        EXPECT_NEAR(pivot.x, 100, 1e-3f);
+        EXPECT_NEAR(pivot.y, 150, 1e-3f);
+        const Vec2 centre = placed[1].turn.apply(Vec2(475, 150));
+        EXPECT_NEAR(centre.x, t.tipCentre.x, 1e-3f);
+        EXPECT_NEAR(centre.y, t.tipCentre.y, 1e-3f);
+    }
+
+    // Turns add up: the tip turned a quarter about its own pivot (its right end, (500, 150)),
+    // inside the bar turned a quarter about (100, 150).
+    bar->transform().setLocalEulerAngles(Vec3(0, 0, 90));
+    tip->transform().setLocalEulerAngles(Vec3(0, 0, 90));
+    const Vec2 nested = UI::layout(*scene, 1080, 1920)[1].turn.apply(Vec2(475, 150));
+    EXPECT_NEAR(nested.x, 125, 1e-3f);
+    EXPECT_NEAR(nested.y, 550, 1e-3f);
+    tip->transform().setLocalEulerAngles(Vec3(0));
+
+    Screen::setSize(1080, 1920);  // the tip now shows at (100, 525)
+    EXPECT_FALSE(UI::dispatchClick(*scene, {475, 150}));
+    EXPECT_TRUE(UI::dispatchClick(*scene, {100, 525}));
+    EXPECT_EQ(1, presses);
+}
+
 TEST_F(HudFixture, HiddenElementsAndCanvasesTakeNoPlace) {
     GameObject* c = canvasObject();
     UIImage* shown = element<UIImage>(c, "Shown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});

@@ -1,6 +1,6 @@
-// The animation controllers of the game's figures, one file each (KickerController.cpp,
-// KeeperController.cpp, WalkerController.cpp), clips written as small tables of key poses.
-// Each is built once and shared by every figure of its kind.
+// The animation controllers of the game's figures and of the wind arrow, one file each
+// (KickerController.cpp, KeeperController.cpp, WalkerController.cpp, WindArrowController.cpp),
+// clips written as small tables of key poses. Each is built once and shared by every figure of its kind.
 //
 // Angles are local bone rotations in degrees from the rest pose (standing straight, arms
 // hanging; Figures.h), Transform euler order. For a figure facing +z: x > 0 on a leg or an
@@ -32,6 +32,9 @@ engine::ControllerRef target();
 inline constexpr float kTargetHangDrop = -1.06f;
 // One pose: the knocked-down target figure letting go.
 engine::ControllerRef targetFallen();
+// "Wind_Number" (float): "Wind_Left" while it is below 0.5, "Wind_Right" above; each flutters
+// the arrow's gust streaks (its "Hips" part), the one the mirror of the other on screen.
+engine::ControllerRef windArrow();
 
 // Authoring helpers.
 using Pose = std::vector<engine::BoneAngles>;
