@@ -139,14 +139,14 @@ struct GameSceneFixture : ::testing::Test {
 
     // Shoots at `target` and waits until the ball has been handed to physics and settled
     // into the net or beyond; true when the player's score went up.
-    bool shootAt(const engine::Vec3& target, float sway = 0, int dragFrames = 14) {
+    bool shootAt(const engine::Vec3& target, float sway = 0) {
         if (!waitForBall()) {
             ADD_FAILURE() << "no ball ready to shoot";
             return false;
         }
         const int before = ScoreManager::_instance->PlayerScore;
         engine::Ref<ForceToBall> ball = GameManager::_instance->Ball->getComponent<ForceToBall>();
-        strokeTo(target, sway, dragFrames);
+        strokeTo(target, sway);
         lastBend = bendOfMarkers();
         if (const engine::Transform* end = GameManager::_instance->_pathCreator->Parabolaroot->transform().find("2"))
             lastEnd = end->position();
