@@ -78,6 +78,13 @@ std::optional<engine::RaycastHit> ForceToBall::GroundBelow() const {
 
 void ForceToBall::BallForce() {
     istouch = true;
+    // A fever ball that has not scored by the end of its flight has missed, even where no miss
+    // collider caught it (short, or after taking an obstacle away): the run starts again, as
+    // after its goal, or every later ball would be a fever ball too.
+    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && IsFevarBarFull && !isGoal) {
+        sm->ContinuesShot = 0;
+        sm->SetContinusShotUI();
+    }
     EndFever();
     Push(kHandOverImpulse);
     if (engine::Rigidbody* body = Body()) {
@@ -158,6 +165,12 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     engine::Haptics::impulse(engine::HapticStrength::Medium);
     if (top) top->Disamble();
     if (_parabola) _parabola->setEnabled(false);
+    // Stopped dead by the heap, the shot is a miss like one stopped by an obstacle: the goal
+    // streak ends (the ball lies in front of the goal, where no miss collider can be).
+    if (sm) {
+        sm->ContinuesShot = 0;
+        sm->SetContinusShotUI();
+    }
     engine::Haptics::impulse(engine::HapticStrength::Medium);
 }
 

@@ -234,10 +234,12 @@ TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
         if (p->activeSelf()) pyramid = p.get();
     ASSERT_TRUE(pyramid);
     engine::GameObject& top = pyramid->transform().find("Top")->gameObject();
+    sm().ContinuesShot = 2;
     ForceToBall& ball = flyingBall();
     touch(ball, limbOf(top));
     EXPECT_TRUE(ball.isballgettouched);
     EXPECT_TRUE(ball.istouch);  // its flight ended
+    EXPECT_EQ(sm().ContinuesShot, 0) << "a shot stopped by the heap ends the streak";
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
     // The heap falls as ragdolls, then stays where it lies as kinematic scenery.

@@ -115,4 +115,16 @@ TEST_F(SpentBalls, AFeverBallsFlamesGoOutWhenItIsHandedOver) {
     EXPECT_FALSE(flames) << "a spent fever ball keeps glowing";
 }
 
+// A fever ball that ends its flight short of the goal, where no miss collider is, has missed:
+// the next ball is an ordinary one.
+TEST_F(SpentBalls, AFeverBallThatFallsShortEndsTheRun) {
+    ASSERT_TRUE(waitForBall());
+    ScoreManager::_instance->ContinuesShot = 3;
+    GameManager::_instance->Ball->getComponent<ForceToBall>()->IsFevarBarFull = true;
+    strokeTo(Vec3(0, 0.2f, layout::kGoalLineZ - 7));
+    ASSERT_TRUE(waitForBall());
+    EXPECT_EQ(0, ScoreManager::_instance->ContinuesShot);
+    EXPECT_FALSE(GameManager::_instance->Ball->getComponent<ForceToBall>()->IsFevarBarFull);
+}
+
 }  // namespace
