@@ -28,8 +28,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kButton = "Fire1";
-// The share of strokes drawn straight through a figure in the way, when there is one.
-constexpr double kCarelessShare = 0.2;
 // The share of strokes aimed through a target figure at the goal, for the 2-point goal.
 constexpr double kTargetShare = 0.25;
 
@@ -41,7 +39,22 @@ uint64_t splitmix(uint64_t& x) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(uint64_t seed) : rng_(seed ^ 0x5eed5eed5eedull) {}
+namespace {
+// Each share runs straight from its value at skill 1 to its value at skill 0.
+double byLevel(double level, double atBest, double atWorst) {
+    const double l = std::clamp(level, 0.0, 1.0);
+    return atBest + (atWorst - atBest) * (1 - l);
+}
+}  // namespace
+
+double BotSkill::carelessShare() const { return byLevel(level, 0.05, 0.6); }
+double BotSkill::highShare() const { return byLevel(level, 0.0, 0.3); }
+double BotSkill::wideShare() const { return byLevel(level, 0.02, 0.28); }
+double BotSkill::keeperShare() const { return byLevel(level, 0.1, 0.38); }
+double BotSkill::thinkMin() const { return byLevel(level, 0.25, 1.0); }
+double BotSkill::thinkMax() const { return byLevel(level, 0.6, 2.6); }
+
+AutoplayBot::AutoplayBot(uint64_t seed, BotSkill skill) : rng_(seed ^ 0x5eed5eed5eedull), skill_(skill) {}
 
 double AutoplayBot::uniform(double lo, double hi) const {
     const double u = static_cast<double>(splitmix(rng_) >> 11) * (1.0 / 9007199254740992.0);
@@ -114,7 +127,7 @@ Vec3 AutoplayBot::pickAim() const {
     const float mouthZ = centre.z - half.z;
     const float floorY = centre.y - half.y;
     const std::optional<float> throughFigure = AimThroughFigure(mouthZ);
-    if (throughFigure && uniform(0, 1) < kCarelessShare) {
+    if (throughFigure && uniform(0, 1) < skill_.carelessShare()) {
         // A careless stroke, straight at the figure in the way, low, with no thought of the wind.
         return {*throughFigure, floorY + static_cast<float>(uniform(0.1, 0.5)), mouthZ};
     }
@@ -124,22 +137,23 @@ Vec3 AutoplayBot::pickAim() const {
     if (uniform(0, 1) < kTargetShare)
         if (const std::optional<Vec3> target = AimThroughTarget()) return {target->x + upwind, target->y, mouthZ};
     const double pick = uniform(0, 1);
+    const double high = skill_.highShare(), wide = high + skill_.wideShare(), reach = wide + skill_.keeperShare();
     const GoalKeeper* keeper = GoalKeeper::_instance.get();
-    float x;
+    float x = static_cast<float>(uniform(-0.85, 0.85)) * half.x;
     float y = floorY + static_cast<float>(uniform(0.15, 0.85)) * 2 * half.y;
-    if (pick < 0.1) {  // now and then a shot goes wide of a post
+    if (pick < high) {  // over the bar: the stroke ends above the mouth
+        y = floorY + 2 * half.y + static_cast<float>(uniform(1.0, 2.2));
+    } else if (pick < wide) {  // wide of a post
         const float side = uniform(0, 1) < 0.5 ? -1.0f : 1.0f;
         x = side * (half.x + static_cast<float>(uniform(0.4, 1.6)));
-    } else if (keeper && pick < 0.4) {
-        // The side the keeper stands away from, into the far part of the goal.
-        const float away = keeper->transform().position().x > 0 ? -1.0f : 1.0f;
-        x = away * static_cast<float>(uniform(0.45, 0.9)) * half.x;
-    } else if (keeper && pick < 0.6) {
+    } else if (keeper && pick < reach) {
         // Within the keeper's reach: a save if it dives that way, a knock-over if it stays.
         x = keeper->transform().position().x + static_cast<float>(uniform(-1.2, 1.2));
         y = floorY + static_cast<float>(uniform(0.3, 1.4));
-    } else {
-        x = static_cast<float>(uniform(-0.85, 0.85)) * half.x;
+    } else if (keeper && uniform(0, 1) < 0.5) {
+        // The side the keeper stands away from, into the far part of the goal.
+        const float away = keeper->transform().position().x > 0 ? -1.0f : 1.0f;
+        x = away * static_cast<float>(uniform(0.45, 0.9)) * half.x;
     }
     return {x + upwind, y, mouthZ};
 }
@@ -175,7 +189,7 @@ void AutoplayBot::tick() {
         case Phase::Waiting:
             if (readyForStroke()) {
                 phase_ = Phase::Thinking;
-                thinkUntil_ = Time::timeAsDouble() + uniform(0.25, 0.7);
+                thinkUntil_ = Time::timeAsDouble() + uniform(skill_.thinkMin(), skill_.thinkMax());
             }
             break;
         case Phase::Thinking: {

@@ -23,6 +23,8 @@ std::string usageText() {
            "                       \"Figures\", \"Demo\")\n"
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
+           "  --bot-skill K        how well the autoplay bot plays, 0 (a beginner) to 1 (never misses by\n"
+           "                       its own fault); default 0.25, a decent player\n"
            "  --matches N          headless: play N matches in a row (default 1)\n"
            "  --seed S             seed of the random generator\n"
            "  --settings PATH      the settings file (default in the XDG data folder)\n"
@@ -72,6 +74,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              auto n = parseNumber<int>(v);
              if (!n || (*n != 0 && *n != 1)) return "--reward needs 0 (a won match) or 1 (a lost one), not \"" + v + "\"";
              o.reward = *n;
+             return "";
+         }},
+        {"--bot-skill", [&](const std::string& v) -> std::string {
+             auto k = parseNumber<double>(v);
+             if (!k || !(*k >= 0 && *k <= 1)) return "--bot-skill needs a number from 0 to 1, not \"" + v + "\"";
+             o.botSkill = *k;
              return "";
          }},
         {"--seed", [&](const std::string& v) -> std::string {

@@ -1,11 +1,13 @@
 // The football program's command line.
 //
-//   football [--scene NAME] [--headless] [--autoplay] [--matches N] [--seed S]
+//   football [--scene NAME] [--headless] [--autoplay] [--bot-skill K] [--matches N] [--seed S]
 //            [--settings PATH] [--frames N] [--screenshot FILE.png] [--trace]
 //            [--summary-json] [--font FILE.ttf] [--samples N] [--reward 0|1] [--help]
 //
 // Unknown options and bad values are one clear error line and exit code 2.
 #pragma once
+
+#include "app/AutoplayBot.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +18,7 @@ struct CommandLine {
     std::string scene;  // empty: the program's default scene
     bool headless = false;
     bool autoplay = false;
+    double botSkill = BotSkill::kDefault;  // the autoplay bot's skill, 0 to 1
     int matches = 1;
     std::optional<uint64_t> seed;
     std::string settingsPath;

@@ -41,7 +41,7 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
     Random::seed(o.seed);
     if (loadScene && !eng.loadSceneNow(o.scene)) return false;
     playedMatch = false;
-    AutoplayBot player(o.seed);
+    AutoplayBot player(o.seed, o.botSkill);
     FlowBot flow;
     if (o.autoplay) player.attach(eng, &flow);
     std::unique_ptr<MatchRecorder> recorder;
@@ -82,7 +82,7 @@ bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& 
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay && isMatchScene(o.scene)) {
-        bot = std::make_unique<AutoplayBot>(o.seed);
+        bot = std::make_unique<AutoplayBot>(o.seed, o.botSkill);
         bot->attach(eng);
     }
     MatchRecorder recorder(o.seed);

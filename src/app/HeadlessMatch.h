@@ -4,6 +4,7 @@
 // autoplay bot, so a seed and the stored settings it starts from fix the whole match.
 #pragma once
 
+#include "app/AutoplayBot.h"
 #include "app/MatchRecorder.h"
 #include "scenes/MenuScene.h"
 #include "scenes/ProgressScene.h"
@@ -23,6 +24,7 @@ struct HeadlessMatchOptions {
     bool autoplay = true;
     int frames = -1;  // -1: until the match is over
     uint64_t seed = 0;  // seeds engine::Random and the bot when the run starts
+    BotSkill botSkill;  // how well the autoplay bot plays
     std::function<void()> afterFrame;  // observers (tests, benchmarks)
 };
 

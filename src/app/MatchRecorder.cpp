@@ -49,6 +49,9 @@ void MatchRecorder::readWinds() {
 void MatchRecorder::observe() {
     const ScoreManager* sm = ScoreManager::_instance.get();
     if (!sm) return;
+    s_.gameSeconds = Time::timeAsDouble() - startTime_;
+    s_.frames = Time::frameCount() - startFrame_;
+    if (s_.finished) return;  // the match is summed up as it ended; later goals do not count
     readWinds();
     for (size_t c = 0; c < sm->competitors.size(); ++c) {
         const Competitor& competitor = sm->competitors[c];
@@ -59,7 +62,7 @@ void MatchRecorder::observe() {
         stats.keeperKnockOvers = KeeperRecord::current().knockOvers[c];
         stats.keeperBlocks = KeeperRecord::current().blocks[c];
         lastScore_[c] = competitor.score;
-        stats.score = competitor.score;
+        stats.score = competitor.finalScore >= 0 ? competitor.finalScore : competitor.score;
         stats.round = competitor.round;
         stats.name = competitor.name;
         stats.obstacleKnockDowns = competitor.obstacleKnockDowns;
@@ -72,8 +75,6 @@ void MatchRecorder::observe() {
         for (const auto& kicker : sm->PlayerRanks) s_.ranking.push_back(idOf(*sm, kicker.get()));
         s_.winner = s_.ranking.front();
     }
-    s_.gameSeconds = Time::timeAsDouble() - startTime_;
-    s_.frames = Time::frameCount() - startFrame_;
 }
 
 std::string MatchRecorder::idOf(const ScoreManager& sm, const GameObject* kicker) const {

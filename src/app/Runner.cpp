@@ -60,6 +60,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
+    h.botSkill.level = o.botSkill;
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     if (h.scene == scenes::kDismountSceneName) {
         DismountRun run;
@@ -98,7 +99,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     FlowBot flow;
     DismountBot dismount;
     if (o.autoplay) {
-        bot = std::make_unique<AutoplayBot>(seed);
+        bot = std::make_unique<AutoplayBot>(seed, BotSkill{o.botSkill});
         eng.beforeInputSample = [&] {
             flow.tick();
             const std::string scene = SceneManager::activeSceneName();

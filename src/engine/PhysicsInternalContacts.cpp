@@ -1,6 +1,7 @@
 #include "engine/PhysicsInternalContacts.h"
 
 #include "engine/GameObject.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <iterator>
@@ -82,6 +83,10 @@ void forEachReceiver(Collider& self, const Fn& fn) {
 void deliverTrigger(const Contacts::Enter& e) {
     Collider& a = *e.a;
     Collider& b = *e.b;
+    if (Trace::enabled()) {
+        const bool aIsTrigger = a.isTrigger();
+        Trace::trigger((aIsTrigger ? b : a).gameObject().name, (aIsTrigger ? a : b).gameObject().name);
+    }
     forEachReceiver(a, [&](Behaviour& r) { r.onTriggerEnter(b); });
     forEachReceiver(b, [&](Behaviour& r) { r.onTriggerEnter(a); });
 }

@@ -121,6 +121,10 @@ void Trace::kinematic(const std::string& objectName, bool on) {
     if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
 }
 
+void Trace::trigger(const std::string& objectName, const std::string& triggerName) {
+    if (enabled_) emit("trigger", quote(objectName) + " " + quote(triggerName));
+}
+
 void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {
     if (enabled_) emit("anim", quote(objectName) + " " + quote(parameter) + " " + formattedValue);
 }

@@ -17,7 +17,7 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, vibrate, sdk, scene,
-    // setting, timescale, kinematic, anim, animevent); `detail` the rest of the line. Nothing
+    // setting, timescale, kinematic, trigger, anim, animevent); `detail` the rest of the line. Nothing
     // happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
@@ -42,6 +42,8 @@ public:
     static void setting(const std::string& key, const std::string& formattedValue);
     static void timescale(float scale);
     static void kinematic(const std::string& objectName, bool on);  // a body switched kinematic or dynamic
+    // A collider entered a trigger: the entering collider's object, then the trigger's.
+    static void trigger(const std::string& objectName, const std::string& triggerName);
     // An animation parameter that changed; `formattedValue` is a number or true/false.
     static void anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue);
     static void animEvent(const std::string& objectName, const std::string& operation);

@@ -29,6 +29,9 @@ struct Competitor {
     engine::Ref<engine::GameObject> ball;  // the ball in play (resting on its spot, or the last one kicked)
     std::string name;
     std::int32_t place = -1;  // finishing place, 0 = first; -1 until the match ends
+    // The points when the match ended, as the results table shows them; -1 until then. Goals
+    // that still come in afterwards (an opponent's ball already on its way) change `score` only.
+    std::int32_t finalScore = -1;
     // Figures this competitor's balls knocked over: walking obstacles, pyramids brought down,
     // and target figures.
     std::int32_t obstacleKnockDowns = 0;

@@ -376,6 +376,7 @@ void ScoreManager::GameOver() {
     for (size_t c = 0; c < competitors.size(); ++c) {
         Competitor& competitor = competitors[c];
         competitor.place = PlaceOf(competitor.kicker.get());
+        competitor.finalScore = competitor.score;
         WriteResultRow(static_cast<int>(c), competitor.place, competitor);
     }
     if (Player* player = PlayerKicker()) player->rank = competitors[Competitor::kPlayer].place;

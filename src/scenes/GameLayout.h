@@ -1,10 +1,12 @@
 // Where things stand in the game scene "2".
 //
 // The goal is centred on x = 0 with its line at z = kGoalLineZ; the kickers face +z. Each of
-// the six rounds moves the kickers 3 m closer, from 27 m out to 12 m out (ball to goal line),
-// and the camera with them: it stays 10 m behind and 2.8 m above the ball, looking 4.04° down,
-// so the ball sits low on the screen and the goal mouth in the upper middle. The fog thins
-// the far stadium the same way in every round.
+// the six rounds moves a kicker 1 m closer, from 27 m out to 22 m out (ball to goal line).
+// The camera stays where it is in every round, 12 m behind the player's first ball and 3.06 m
+// up, looking 4.04° down: all three kickers share the rounds' spots, and a kicker five rounds
+// behind the player must still stand in front of the camera and inside the portrait view, so
+// the camera frames the whole race instead of following the player (docs/architecture.md,
+// "The race in one view"). The fog thins the far stadium a little more each round.
 //
 // A stroke is sampled on the pitch and, near the goal, on an invisible upright surface in the
 // goal line; the shot's end marker lands 0.8 m behind the stroke's end, so a stroke that ends
@@ -36,8 +38,8 @@ inline constexpr float kPostRadius = 0.09f;
 // The front of the wall behind the goal that stops missed balls, lined with the boards.
 inline constexpr float kMissWallZ = kGoalLineZ + kGoalDepth + 1.3f;
 
-inline constexpr std::array<float, 6> kKickerZ{0, 3, 6, 9, 12, 15};
-inline constexpr std::array<float, 6> kCameraZ{-9, -6, -3, 0, 3, 6};
+inline constexpr std::array<float, 6> kKickerZ{0, 1, 2, 3, 4, 5};
+inline constexpr std::array<float, 6> kCameraZ{-11, -11, -11, -11, -11, -11};
 inline constexpr std::array<float, 6> kFogEnd{110, 104, 98, 92, 86, 80};
 inline constexpr float kCameraHeight = 3.06f;
 inline constexpr float kCameraPitch = 4.04f;
@@ -58,10 +60,11 @@ inline constexpr float kKeeperZ = kGoalLineZ - 0.9f;
 // The opponents shoot from the player's distance of each round, beside the player, each ball
 // on its own spot (x below). An opponent's object stands where its ball rests, as the
 // opponents' walks keep the spot there; the figure stands a little behind and left of it, as a
-// right-footed kicker behind its ball. Both stand close enough to the middle to be in the
-// portrait view in every round.
-inline constexpr float kOpponent0BallX = -1.7f;
-inline constexpr float kOpponent1BallX = 2.3f;
+// right-footed kicker behind its ball. Near enough to the middle to be wholly in view when
+// they stand five rounds behind the player, far enough out to keep clear of the goal mouth and
+// of the player's shots when they stand five rounds ahead.
+inline constexpr float kOpponent0BallX = -2.1f;
+inline constexpr float kOpponent1BallX = 2.7f;
 inline constexpr engine::Vec3 kOpponentFigureOffset{-0.55f, 0, -0.45f};
 inline constexpr float kOpponentBallSpeed = 8;
 // The opponents' flight points: the middle one above the pitch in front of the nearest

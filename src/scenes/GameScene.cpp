@@ -168,6 +168,7 @@ void addShotCapture(engine::Scene& scene, MatchSetup& match) {
     path->_ball = match.ballSpot;
     path->_Player = match.player;
     path->Parabolaroot = &root;
+    path->strokeLayers = engine::Layers::DefaultRaycastMask & ~(1u << kBallLayer);
     match.pathCreator = path;
 }
 

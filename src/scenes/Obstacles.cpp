@@ -17,12 +17,14 @@ namespace {
 
 // Each round's obstacle line, from the goal-facing kicker's side (the round's ball spot is at
 // kKickerZ + 1): far enough out that the ball has risen to head height over a careless,
-// straight stroke, near enough that a shot curving round it still finds the goal.
-constexpr float kRound1Z = 14;
-constexpr float kRound2Z = 17;
-constexpr float kRound3Z = 20;
-constexpr float kRound4Z = 22;
-constexpr float kRound5Z = 23.5f;
+// straight stroke, near enough that a shot curving round it still finds the goal. Each stands
+// a little further along the way from that round's spot to the goal than the last: 42 % of
+// the way in round 1, 48, 56, 60 and 63 % in rounds 2 to 5.
+constexpr float kRound1Z = 13;
+constexpr float kRound2Z = 15;
+constexpr float kRound3Z = 17.5f;
+constexpr float kRound4Z = 19;
+constexpr float kRound5Z = 20;
 constexpr float kWalkHalfWidth = 3.5f;  // the walkers cross the lane between x = -3.5 and 3.5
 // The standing spots: pairs 0/1 and 2/3 are apart enough that two figures never overlap.
 constexpr std::array<float, 4> kSpotX{-1.4f, 1.4f, 0.0f, 0.5f};

@@ -68,7 +68,8 @@ void PathCreator::SampleStroke() {
     if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && (sm->LerpBall || sm->LerpCamera)) return;
     const engine::Camera* camera = gameObject().scene().mainCamera();
     if (!camera) return;
-    const auto hit = engine::Physics::raycast(camera->screenPointToRay(engine::Input::mousePosition()));
+    const auto hit = engine::Physics::raycast(camera->screenPointToRay(engine::Input::mousePosition()), engine::kInfinity,
+                                              strokeLayers);
     if (!hit) return;
     if (DistanceToLastPoint(hit->point) > kMinPointSpacing) {
         Points.push_back(RaisedToMinHeight(hit->point));

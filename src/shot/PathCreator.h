@@ -35,6 +35,9 @@ public:
     engine::Ref<engine::GameObject> _Player;
     engine::Ref<engine::GameObject> Parabolaroot;
     float WindIntensity = 0;
+    // The layers the stroke's rays land on. The scene leaves the balls out: a ball flying
+    // under the finger (an opponent's shot crossing the view) is not where the player draws.
+    uint32_t strokeLayers = engine::Layers::DefaultRaycastMask;
     GameManager::Direction _BallDirection = GameManager::Direction::TopLeft;
 
     void start() override;

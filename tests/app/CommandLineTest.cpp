@@ -9,7 +9,8 @@ TEST(CommandLine, ReadsEveryOption) {
     // Every option but --headless, which rules out --screenshot.
     const ParseResult r = parseCommandLine({"--scene", "2", "--autoplay", "--matches", "3", "--seed", "42",
                                             "--settings", "/tmp/s.json", "--frames=600", "--screenshot", "a.png",
-                                            "--trace", "--summary-json", "--font", "/f.ttf", "--samples", "2"});
+                                            "--trace", "--summary-json", "--font", "/f.ttf", "--samples", "2",
+                                            "--bot-skill", "0.8"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_EQ("2", o.scene);
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ("a.png", o.screenshotPath);
     EXPECT_EQ("/f.ttf", o.fontPath);
     EXPECT_EQ(2, o.samples);
+    EXPECT_EQ(0.8, o.botSkill);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -35,6 +37,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(-1, r.options->frames);
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->samples) << "left to the renderer";
+    EXPECT_EQ(BotSkill::kDefault, r.options->botSkill);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneMessage) {
@@ -56,6 +59,10 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         {{"--samples", "-1"}, "-1"},
         {{"--samples=many"}, "many"},
         {{"--headless", "--samples", "4"}, "--headless"},
+        {{"--bot-skill", "1.5"}, "1.5"},
+        {{"--bot-skill", "-0.1"}, "-0.1"},
+        {{"--bot-skill", "nan"}, "nan"},
+        {{"--bot-skill=good"}, "good"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseCommandLine(c.args);

@@ -2,14 +2,20 @@
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "engine/Trace.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "opponents/AIManager.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <unistd.h>
 
 using namespace engine;
@@ -27,6 +33,8 @@ std::string tempSettings(const std::string& tag) {
 struct RoundSpot {
     int round;
     Vec3 camera, kicker, ball;
+    Vec3 view;      // the round's camera spot
+    float kickerZ;  // the round's kicker spot
 };
 
 struct WholeMatch : ::testing::Test {
@@ -45,6 +53,7 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
     bool sawResultPanel = false, sawWin = false;
     HeadlessMatchOptions o;
     o.seed = 7;
+    o.botSkill.level = 1;  // a strong player, who wins
     o.afterFrame = [&] {
         const ScoreManager* sm = ScoreManager::_instance.get();
         const GameManager* gm = GameManager::_instance.get();
@@ -52,7 +61,9 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
         // A round is settled once both glides are over.
         if ((spots.empty() || spots.back().round != sm->GameLevel) && !sm->LerpCamera && !sm->LerpBall && sm->Ball)
             spots.push_back({sm->GameLevel, sm->_CameraTransform->position(), sm->_player->transform().position(),
-                             sm->BallPosition->position()});
+                             sm->BallPosition->position(),
+                             Vec3(0, 3.06f, sm->CameraLevel.at(static_cast<size_t>(sm->GameLevel))),
+                             sm->PlayerLevel.at(static_cast<size_t>(sm->playerLevel))});
         if (!sm->PlayerRanks.empty()) {
             sawResultPanel = gm->Panels.at(2)->activeSelf() && !gm->Panels.at(1)->activeSelf();
             sawWin = sm->Win->activeSelf() && !sm->Loss->activeSelf();
@@ -69,13 +80,15 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
     EXPECT_TRUE(sawResultPanel);
     EXPECT_TRUE(sawWin);
 
-    // Every round has its own spot, each one closer to the goal (z grows towards it).
+    // Every round has its own spot, each one closer to the goal (z grows towards it), and the
+    // camera settles on the round's view.
     ASSERT_EQ(6u, spots.size());
-    for (size_t r = 1; r < spots.size(); ++r) {
+    for (size_t r = 0; r < spots.size(); ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(static_cast<int>(r), spots[r].round);
-        EXPECT_GT(spots[r].camera.z, spots[r - 1].camera.z + 0.5f);
-        EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
+        EXPECT_LT(distance(spots[r].camera, spots[r].view), 1e-3f);
+        EXPECT_NEAR(spots[r].kickerZ, spots[r].kicker.z, 1e-3f);
+        if (r > 0) EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
     }
 
     // The win is on disk: reopen the file as a new run would.
@@ -101,6 +114,70 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
     EXPECT_NE(a, play(12)) << "a different seed should play differently";
 }
 
+// A whole match the opponents win, as a weak player loses one at level 0: the loss banner,
+// nothing stored, the ranking by the scores the match ended with (a tie goes to the later
+// competitor), and every goal of an opponent's scored by a ball of that opponent's,
+// "AIFootball0" or "AIFootball1": each rise of its score comes in a frame in which the trace
+// shows its ball entering the goal.
+TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
+    Settings::openInMemory();
+    std::vector<std::string> frameLines;  // the trace of the frame just run
+    Trace::setSink([&](const std::string& line) { frameLines.push_back(line.substr(line.find(' ') + 1)); });
+    Trace::setEnabled(true);
+    Engine eng;
+    bool sawLoss = false, over = false;
+    std::array<int, 2> lastScore{}, goals{}, goalsWithoutTheirBall{};
+    HeadlessMatchOptions o;
+    o.seed = 4;
+    o.botSkill.level = 0;  // a beginner, who loses by far
+    o.afterFrame = [&] {
+        const ScoreManager* sm = ScoreManager::_instance.get();
+        if (sm && !over) {  // up to the frame of the finish
+            over = !sm->PlayerRanks.empty();
+            for (int n = 0; n < 2; ++n) {
+                const int score = sm->competitors[static_cast<size_t>(Competitor::opponent(n))].score;
+                if (score == lastScore[static_cast<size_t>(n)]) continue;
+                lastScore[static_cast<size_t>(n)] = score;
+                ++goals[static_cast<size_t>(n)];
+                const std::string entered = "trigger \"" + std::string(AIManager::BallName(n)) + "\" \"GoalTrigger\"";
+                if (std::find(frameLines.begin(), frameLines.end(), entered) == frameLines.end())
+                    ++goalsWithoutTheirBall[static_cast<size_t>(n)];
+            }
+        }
+        if (sm && !sm->PlayerRanks.empty() && !sawLoss) sawLoss = sm->Loss->activeSelf() && !sm->Win->activeSelf();
+        frameLines.clear();
+    };
+    MatchSummary s;
+    ASSERT_TRUE(runHeadlessMatch(eng, o, s));
+    Trace::setEnabled(false);
+    Trace::setSink({});
+
+    ASSERT_TRUE(s.finished);
+    EXPECT_NE("player", s.winner);
+    EXPECT_TRUE(sawLoss);
+    EXPECT_FALSE(Settings::hasKey("TotalLevel")) << "a loss raised the level";
+    EXPECT_FALSE(Settings::hasKey("CurrentLevel")) << "a loss moved the environment on";
+    EXPECT_EQ(0, s.totalLevelAfter);
+
+    std::map<std::string, const CompetitorStats*> byId;
+    for (const CompetitorStats& c : s.competitors) byId[c.id] = &c;
+    ASSERT_EQ(3u, s.ranking.size());
+    const CompetitorStats& first = *byId.at(s.ranking[0]);
+    const CompetitorStats& second = *byId.at(s.ranking[1]);
+    const CompetitorStats& third = *byId.at(s.ranking[2]);
+    EXPECT_GE(first.score, 30);
+    EXPECT_LT(second.score, 30);
+    EXPECT_GE(second.score, third.score);
+    // Competitor order: the player, opponent 0, opponent 1.
+    if (second.score == third.score) EXPECT_GT(&second, &third) << "a tie goes to the later competitor";
+
+    EXPECT_GT(goals[0] + goals[1], 20);
+    EXPECT_EQ(0, goalsWithoutTheirBall[0]) << "opponent 0 scored without its ball entering the goal";
+    EXPECT_EQ(0, goalsWithoutTheirBall[1]) << "opponent 1 scored without its ball entering the goal";
+    EXPECT_EQ(byId.at("opponent0")->goals, goals[0]);
+    EXPECT_EQ(byId.at("opponent1")->goals, goals[1]);
+}
+
 // Whole three-way matches as today's game plays them (the opponents shoot, the keeper saves and
 // is knocked over into 2-point goals), pinned: a change
 // that is meant to change how matches play refreshes this table from `football --headless
@@ -108,11 +185,11 @@ TEST_F(WholeMatch, TheSameSeedPlaysTheSameMatch) {
 // it as it is.
 TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
     const char* const known[] = {
-        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":20,"two_point_goals":10,"keeper_knock_overs":2,"keeper_blocks":2,"obstacle_knockdowns":5,"pyramid_knockdowns":1,"target_knockdowns":7,"wind":0.0},"opponent0":{"name":"Joe","score":7,"round":1,"shots":22,"goals":6,"two_point_goals":1,"keeper_knock_overs":1,"keeper_blocks":1,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":1,"wind":0.0},"opponent1":{"name":"Phill","score":11,"round":2,"shots":22,"goals":11,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":0,"wind":0.0}},"game_seconds":62.053,"frames":3744,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":2,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":23,"goals":19,"two_point_goals":11,"keeper_knock_overs":2,"keeper_blocks":2,"obstacle_knockdowns":2,"pyramid_knockdowns":2,"target_knockdowns":9,"wind":0.0},"opponent0":{"name":"Joe","score":7,"round":1,"shots":15,"goals":7,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":0,"wind":0.0},"opponent1":{"name":"Phill","score":8,"round":1,"shots":16,"goals":8,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":0,"wind":0.0}},"game_seconds":48.15,"frames":2902,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":31,"goals":21,"two_point_goals":9,"keeper_knock_overs":3,"keeper_blocks":3,"obstacle_knockdowns":3,"pyramid_knockdowns":0,"target_knockdowns":7,"wind":0.0},"opponent0":{"name":"Alex","score":5,"round":1,"shots":21,"goals":4,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":2,"wind":0.0},"opponent1":{"name":"Ray","score":8,"round":1,"shots":22,"goals":7,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":2,"wind":0.0}},"game_seconds":63.503,"frames":3833,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
-        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":25,"goals":18,"two_point_goals":13,"keeper_knock_overs":6,"keeper_blocks":1,"obstacle_knockdowns":3,"pyramid_knockdowns":0,"target_knockdowns":8,"wind":0.0},"opponent0":{"name":"Joe","score":6,"round":1,"shots":18,"goals":6,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":0,"wind":0.0},"opponent1":{"name":"Roger","score":10,"round":2,"shots":21,"goals":8,"two_point_goals":2,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":1,"target_knockdowns":1,"wind":0.0}},"game_seconds":56.583,"frames":3437,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
-        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":29,"goals":21,"two_point_goals":9,"keeper_knock_overs":5,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":1,"target_knockdowns":5,"wind":0.0},"opponent0":{"name":"Joe","score":8,"round":1,"shots":17,"goals":6,"two_point_goals":2,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":3,"wind":0.0},"opponent1":{"name":"Phill","score":8,"round":1,"shots":20,"goals":8,"two_point_goals":0,"keeper_knock_overs":0,"keeper_blocks":1,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":0,"wind":0.0}},"game_seconds":59.303,"frames":3579,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":1,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":47,"goals":18,"two_point_goals":13,"keeper_knock_overs":3,"keeper_blocks":2,"obstacle_knockdowns":8,"pyramid_knockdowns":2,"target_knockdowns":10,"wind":0.0},"opponent0":{"name":"Joe","score":20,"round":4,"shots":48,"goals":16,"two_point_goals":4,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":4,"wind":0.0},"opponent1":{"name":"Phill","score":24,"round":4,"shots":50,"goals":21,"two_point_goals":3,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":0,"target_knockdowns":3,"wind":0.0}},"game_seconds":137.927,"frames":8308,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
+        R"({"seed":2,"finished":true,"winner":"opponent1","ranking":["opponent1","player","opponent0"],"competitors":{"player":{"name":"You","score":28,"round":5,"shots":58,"goals":18,"two_point_goals":10,"keeper_knock_overs":3,"keeper_blocks":0,"obstacle_knockdowns":18,"pyramid_knockdowns":0,"target_knockdowns":9,"wind":0.0},"opponent0":{"name":"Joe","score":22,"round":4,"shots":57,"goals":21,"two_point_goals":1,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":1,"wind":0.0},"opponent1":{"name":"Phill","score":30,"round":5,"shots":63,"goals":26,"two_point_goals":4,"keeper_knock_overs":3,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":1,"wind":0.0}},"game_seconds":170.533,"frames":10292,"total_level":0,"current_level":0,"best_score":28,"xp":0,"map":0})",
+        R"({"seed":3,"finished":true,"winner":"player","ranking":["player","opponent1","opponent0"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":48,"goals":20,"two_point_goals":10,"keeper_knock_overs":5,"keeper_blocks":1,"obstacle_knockdowns":12,"pyramid_knockdowns":0,"target_knockdowns":7,"wind":0.0},"opponent0":{"name":"Alex","score":21,"round":4,"shots":50,"goals":19,"two_point_goals":2,"keeper_knock_overs":1,"keeper_blocks":2,"obstacle_knockdowns":1,"pyramid_knockdowns":1,"target_knockdowns":1,"wind":0.0},"opponent1":{"name":"Ray","score":22,"round":4,"shots":53,"goals":19,"two_point_goals":3,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":0,"target_knockdowns":4,"wind":0.0}},"game_seconds":141.733,"frames":8539,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
+        R"({"seed":4,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":31,"round":5,"shots":52,"goals":17,"two_point_goals":14,"keeper_knock_overs":5,"keeper_blocks":3,"obstacle_knockdowns":20,"pyramid_knockdowns":1,"target_knockdowns":9,"wind":0.0},"opponent0":{"name":"Joe","score":22,"round":4,"shots":50,"goals":15,"two_point_goals":7,"keeper_knock_overs":2,"keeper_blocks":1,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":5,"wind":0.0},"opponent1":{"name":"Roger","score":18,"round":3,"shots":54,"goals":16,"two_point_goals":2,"keeper_knock_overs":0,"keeper_blocks":0,"obstacle_knockdowns":2,"pyramid_knockdowns":0,"target_knockdowns":4,"wind":0.0}},"game_seconds":148.373,"frames":8915,"total_level":1,"current_level":1,"best_score":31,"xp":0,"map":0})",
+        R"({"seed":5,"finished":true,"winner":"player","ranking":["player","opponent0","opponent1"],"competitors":{"player":{"name":"You","score":30,"round":5,"shots":30,"goals":18,"two_point_goals":12,"keeper_knock_overs":3,"keeper_blocks":1,"obstacle_knockdowns":7,"pyramid_knockdowns":0,"target_knockdowns":11,"wind":0.0},"opponent0":{"name":"Joe","score":20,"round":4,"shots":31,"goals":15,"two_point_goals":5,"keeper_knock_overs":1,"keeper_blocks":0,"obstacle_knockdowns":0,"pyramid_knockdowns":1,"target_knockdowns":5,"wind":0.0},"opponent1":{"name":"Phill","score":16,"round":3,"shots":32,"goals":11,"two_point_goals":5,"keeper_knock_overs":3,"keeper_blocks":0,"obstacle_knockdowns":1,"pyramid_knockdowns":0,"target_knockdowns":4,"wind":0.0}},"game_seconds":91.393,"frames":5523,"total_level":1,"current_level":1,"best_score":30,"xp":0,"map":0})",
     };
     for (const char* expected : known) {
         const nlohmann::json want = nlohmann::json::parse(expected);

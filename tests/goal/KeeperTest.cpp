@@ -299,6 +299,26 @@ TEST(KeeperContact, AnOpponentsFreshBallSetsThatOpponentsFlag) {
     }
 }
 
+// An opponent's ball knocks the keeper over, and in the same frame the player kicks: the keeper
+// on its way out does not start a dive, and no warning comes of it.
+TEST(KeeperContact, AKeeperKnockedOverInTheFrameOfTheKickDoesNotDive) {
+    KeeperFixture f;
+    f.standStill(0);
+    std::vector<std::string> warnings;
+    engine::Log::setSink([&](engine::LogLevel level, const std::string& line) {
+        if (level != engine::LogLevel::Info) warnings.push_back(line);
+    });
+    GoalKeeper* const keeper = f.keeper();
+    GameObject* shot = f.looseBall<AIForceToBall>("AIFootball0");
+    keeper->onCollisionEnter(touchBy(*shot));
+    keeper->SetAnim(D::TopLeft);
+    f.frames(1);
+    engine::Log::setSink({});
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(nullptr, f.keeper());
+    EXPECT_TRUE(f.sm->is_AI0RagDollTouch);
+}
+
 TEST(KeeperContact, OnlyBallsCount) {
     KeeperFixture f;
     f.standStill(0);

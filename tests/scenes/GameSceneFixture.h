@@ -34,6 +34,7 @@ struct GameSceneFixture : ::testing::Test {
     engine::Engine eng;
     std::vector<std::string> problems;  // warnings and errors logged
     float lastBend = 0;  // sideways offset of the last shot's bend marker from its chord
+    engine::Vec3 lastEnd{0};  // where the last shot's end marker stood
     std::optional<engine::Vec3> lastCrossing;  // where the last shot's ball crossed the goal line
 
     void SetUp() override {
@@ -147,6 +148,8 @@ struct GameSceneFixture : ::testing::Test {
         engine::Ref<ForceToBall> ball = GameManager::_instance->Ball->getComponent<ForceToBall>();
         strokeTo(target, sway);
         lastBend = bendOfMarkers();
+        if (const engine::Transform* end = GameManager::_instance->_pathCreator->Parabolaroot->transform().find("2"))
+            lastEnd = end->position();
         followToGoalLine(ball);
         eng.runUntil([] { return false; }, 1.0f, kFrame);
         return ScoreManager::_instance->PlayerScore > before;

@@ -227,7 +227,10 @@ TEST_F(GameScene, TheStoredEnvironmentIsTheOneShownWithItsSky) {
     EXPECT_EQ(look->fogColor, scene().renderSettings().fogColor);
 }
 
-TEST_F(GameScene, RoundsAreSixClearlyDifferentShootingDistances) {
+// Six shooting distances, each round's a metre closer to the goal than the last, all seen from
+// behind the furthest: every competitor walks to the same spots, and the camera of any round
+// must show a kicker standing in any other.
+TEST_F(GameScene, RoundsAreSixShootingDistancesAllInFrontOfTheCamera) {
     const ScoreManager& sm = the<ScoreManager>();
     ASSERT_EQ(6u, sm.CameraLevel.size());
     ASSERT_EQ(6u, sm.PlayerLevel.size());
@@ -237,11 +240,12 @@ TEST_F(GameScene, RoundsAreSixClearlyDifferentShootingDistances) {
         const float ballToGoal = scenes::layout::kGoalLineZ - (sm.PlayerLevel[i] + ballOffset.z);
         EXPECT_GE(ballToGoal, 10) << "round " << i;
         EXPECT_LE(ballToGoal, 30) << "round " << i;
-        EXPECT_LT(sm.CameraLevel[i], sm.PlayerLevel[i] - 5) << "the camera stands behind the kicker in round " << i;
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_LT(sm.CameraLevel[i], sm.PlayerLevel[k] - 5)
+                << "the camera of round " << i << " does not stand well behind the kicker of round " << k;
         EXPECT_GT(sm.FogLevel[i], scenes::layout::kGoalLineZ - sm.CameraLevel[i] + 20) << "fog hides the goal in round " << i;
         if (i == 0) continue;
-        EXPECT_GE(sm.PlayerLevel[i] - sm.PlayerLevel[i - 1], 2) << "round " << i << " is no closer";
-        EXPECT_GT(sm.CameraLevel[i], sm.CameraLevel[i - 1]) << "round " << i;
+        EXPECT_GE(sm.PlayerLevel[i] - sm.PlayerLevel[i - 1], 1) << "round " << i << " is no closer";
         EXPECT_LT(sm.FogLevel[i], sm.FogLevel[i - 1]) << "round " << i;
     }
     EXPECT_EQ(scene().renderSettings().fogEndDistance, sm.FogLevel[0]);

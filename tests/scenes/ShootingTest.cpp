@@ -8,6 +8,9 @@
 #include "scenes/GameLayout.h"
 #include "targets/TargetPointSetter.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 using scenes::testing::GameSceneFixture;
 using scenes::testing::kFrame;
@@ -153,6 +156,34 @@ TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
     EXPECT_EQ(3, roundChanges);
 }
 
+// A ball flying across the view (an opponent's shot) under the finger is no part of the
+// stroke: the shot still ends where the finger went, in the net. The stroke used to land on
+// such a ball and send the shot into the air where the ball had been.
+TEST_F(Shooting, ABallUnderTheFingerDoesNotTakeTheStroke) {
+    ASSERT_TRUE(waitForBall());
+    silenceOpponents();
+    ASSERT_TRUE(waitForBall());
+    const Vec3 target(1.5f, 1.2f, layout::kGoalLineZ);
+    // Two balls on the way from the player's ball to the target, as the camera sees it.
+    Camera& cam = camera();
+    const Vec2 from(cam.worldToScreenPoint(GameManager::_instance->Ball->transform().position()));
+    const Vec2 to(cam.worldToScreenPoint(target));
+    for (const float along : {0.5f, 0.9f}) {
+        const Ray ray = cam.screenPointToRay(from + (to - from) * along);
+        GameObject* ball = nullptr;
+        scene().build([&] {
+            ball = scene().createObject("AIFootball0");
+            ball->layer = layout::kBallLayer;
+            ball->addComponent<Rigidbody>()->setKinematic(true);
+            ball->addComponent<SphereCollider>()->setRadius(0.45f);
+        });
+        ball->transform().setPosition(ray.origin + ray.direction * 14.0f);
+    }
+    eng.frame(kFrame);
+    EXPECT_TRUE(shootAt(target)) << "the shot ended at " << lastEnd.x << "," << lastEnd.y << "," << lastEnd.z;
+    EXPECT_GT(lastEnd.z, layout::kGoalLineZ) << "the stroke ended on a ball";
+}
+
 TEST_F(Shooting, CurvedStrokesToTheGoalMouthStillEndInTheNet) {
     const struct { Vec3 target; float sway; } strokes[] = {
         {{-2.0f, 1.0f, layout::kGoalLineZ}, 0.12f},   // bowed out to the right, ending low left
@@ -195,18 +226,32 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
 
 TEST_F(Shooting, AShotOffTheWoodworkBreaksTheStreakWhereverItComesToRest) {
     const float post = layout::kGoalHalfWidth + layout::kPostRadius;
-    const Vec3 woodwork[] = {
-        {-post - 0.35f, 1.0f, layout::kGoalLineZ},  // left post
-        {post + 0.35f, 1.6f, layout::kGoalLineZ},  // right post
-        {0.8f, layout::kGoalHeight + 0.35f, layout::kGoalLineZ},  // crossbar
+    const float bar = layout::kGoalHeight + layout::kPostRadius;
+    // The stroke keeps a point only every metre, so its end, where the ball crosses the line,
+    // falls short of the finger: the crossbar stroke ends well above the bar.
+    struct Woodwork {
+        Vec3 target;
+        Vec2 struck;  // the centre of the post or bar in the goal line's plane; NaN: any along it
     };
+    const float any = std::numeric_limits<float>::quiet_NaN();
+    const Woodwork woodwork[] = {
+        {{-post - 0.35f, 1.0f, layout::kGoalLineZ}, {-post, any}},  // left post
+        {{post + 0.35f, 1.6f, layout::kGoalLineZ}, {post, any}},    // right post
+        {{0.8f, layout::kGoalHeight + 0.8f, layout::kGoalLineZ}, {any, bar}},  // crossbar
+    };
+    // A flying ball touches the woodwork within its flight radius of the bar's axis.
+    const float reach = 0.45f + layout::kPostRadius;
     const ScoreManager& sm = *ScoreManager::_instance;
-    for (const Vec3& target : woodwork) {
+    for (const Woodwork& w : woodwork) {
+        const Vec3& target = w.target;
         ASSERT_TRUE(shootAt(kMouthTargets[2])) << "the streak's goal";
         ASSERT_GE(sm.ContinuesShot, 1);
         const int goals = sm.PlayerScore;
         eng.runUntil([] { return false; }, 2.1f, kFrame);  // every lockout of an earlier miss is over
         EXPECT_FALSE(shootAt(target)) << "a stroke to " << target.x << "," << target.y << " scored";
+        const float off = std::isnan(w.struck.x) ? lastEnd.y - w.struck.y : lastEnd.x - w.struck.x;
+        EXPECT_LT(std::abs(off), reach) << "the stroke to " << target.x << "," << target.y
+                                        << " does not reach the woodwork: it ends at " << lastEnd.x << "," << lastEnd.y;
         EXPECT_EQ(0, sm.ContinuesShot) << "a shot off the woodwork at " << target.x << "," << target.y << " keeps the streak";
         EXPECT_EQ(goals, sm.PlayerScore);
     }
