@@ -47,6 +47,10 @@ double byLevel(double level, double atBest, double atWorst) {
 }
 }  // namespace
 
+BotSkill BotSkill::ofPlayer(int totalLevel) {
+    return {std::min(1.0, kDefault + kGainPerWin * std::max(0, totalLevel))};
+}
+
 double BotSkill::carelessShare() const { return byLevel(level, 0.05, 0.6); }
 double BotSkill::highShare() const { return byLevel(level, 0.0, 0.3); }
 double BotSkill::wideShare() const { return byLevel(level, 0.02, 0.28); }

@@ -35,7 +35,13 @@ class Engine;
 // strokes with a figure in the way); the rest aim into the goal mouth.
 struct BotSkill {
     static constexpr double kDefault = 0.25;
+    static constexpr double kGainPerWin = 0.075;
     double level = kDefault;
+
+    // A player who has won `totalLevel` matches (the stored level) has played that many and
+    // plays better: the default at first, up to 1 from ten wins on. The opponents get better
+    // with the stored level too.
+    static BotSkill ofPlayer(int totalLevel);
 
     double carelessShare() const;  // straight and low through the figure in the way
     double highShare() const;      // over the bar

@@ -18,7 +18,8 @@ struct CommandLine {
     std::string scene;  // empty: the program's default scene
     bool headless = false;
     bool autoplay = false;
-    double botSkill = BotSkill::kDefault;  // the autoplay bot's skill, 0 to 1
+    // The autoplay bot's skill, 0 to 1; none given: a player's, growing with the stored level.
+    std::optional<double> botSkill;
     int matches = 1;
     std::optional<uint64_t> seed;
     std::string settingsPath;

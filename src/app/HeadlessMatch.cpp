@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 
 #include <chrono>
@@ -37,11 +38,17 @@ bool isFlowScene(const std::string& sceneName) {
     return sceneName == kMenuSceneName || sceneName == kProgressSceneName;
 }
 
+namespace {
+BotSkill skillFor(const HeadlessMatchOptions& o) {
+    return o.skillOfPlayer ? BotSkill::ofPlayer(Settings::getInt("TotalLevel", 0)) : o.botSkill;
+}
+}  // namespace
+
 bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene, MatchSummary& out, bool& playedMatch) {
     Random::seed(o.seed);
     if (loadScene && !eng.loadSceneNow(o.scene)) return false;
     playedMatch = false;
-    AutoplayBot player(o.seed, o.botSkill);
+    AutoplayBot player(o.seed, skillFor(o));
     FlowBot flow;
     if (o.autoplay) player.attach(eng, &flow);
     std::unique_ptr<MatchRecorder> recorder;
@@ -82,7 +89,7 @@ bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& 
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay && isMatchScene(o.scene)) {
-        bot = std::make_unique<AutoplayBot>(o.seed, o.botSkill);
+        bot = std::make_unique<AutoplayBot>(o.seed, skillFor(o));
         bot->attach(eng);
     }
     MatchRecorder recorder(o.seed);

@@ -25,6 +25,7 @@ struct HeadlessMatchOptions {
     int frames = -1;  // -1: until the match is over
     uint64_t seed = 0;  // seeds engine::Random and the bot when the run starts
     BotSkill botSkill;  // how well the autoplay bot plays
+    bool skillOfPlayer = false;  // instead: BotSkill::ofPlayer of each match's stored level
     std::function<void()> afterFrame;  // observers (tests, benchmarks)
 };
 

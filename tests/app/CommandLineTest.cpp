@@ -37,7 +37,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(-1, r.options->frames);
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->samples) << "left to the renderer";
-    EXPECT_EQ(BotSkill::kDefault, r.options->botSkill);
+    EXPECT_FALSE(r.options->botSkill) << "none given: a player's skill, growing with the stored level";
 }
 
 TEST(CommandLine, RejectsBadInputWithOneMessage) {
