@@ -135,7 +135,6 @@ struct Rigidbody::Impl {
     uint64_t stamp = 0;          // pose stamp of the transform when the body last matched it
     int depth = 0;
     bool isKinematic = false;    // mirror of the component's flag
-    bool wasActive = false;      // dynamic and awake at the start of the current step
     bool stepped = false;        // awake at the start of the current step: Bullet moves or pushes it
     int stillSteps = 0;          // kinematic: steps since its pose last changed
     bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
@@ -166,6 +165,7 @@ struct Rigidbody::Impl {
 
     bool kinematic() const { return isKinematic; }
     bool dynamic() const { return !isKinematic; }
+    bool wasActive() const { return dynamic() && stepped; }  // a dynamic body awake at the start of the step
     int group() const;
     int mask() const;
     bool hasSolidShape() const;

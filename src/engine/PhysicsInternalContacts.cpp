@@ -51,7 +51,7 @@ Vec3 velocityOf(const Rigidbody::Impl* b) {
     if (!b) return Vec3(0);
     // A dynamic body has already bounced off by now; the game wants the speed of the impact.
     if (b->kinematic()) return toVec(b->body->getLinearVelocity());
-    return b->wasActive ? b->preStepVelocity : Vec3(0);
+    return b->wasActive() ? b->preStepVelocity : Vec3(0);
 }
 
 // Calls `fn` on every live behaviour of `object`, checking before each call that `self` is still

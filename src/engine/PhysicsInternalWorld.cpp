@@ -666,7 +666,6 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         if (b.hasChildOffsets) syncChildOffsets(b);
         btRigidBody& body = *b.body;
         const bool before = b.stepped;
-        b.wasActive = b.dynamic() && body.isActive();
         b.stepped = body.isActive();
         if (b.stepped != before) contacts->someoneWoke |= b.stepped;
         const int flag = b.stepped ? Contacts::kAwake : 0;
@@ -674,7 +673,7 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
             b.awakeFlag = flag;
             body.setUserIndex2(flag);
         }
-        if (!b.wasActive) continue;
+        if (!b.wasActive()) continue;
         awake.push_back(&b);
         // Bullet's sleep timer is one for all bodies; a shorter delay runs it out early.
         if (b.sleepDelay < gDeactivationTime && body.getDeactivationTime() >= b.sleepDelay)

@@ -195,7 +195,7 @@ void GoalKeeper::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void GoalKeeper::KnockOver() {
-    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
+    AudioManager::PlayTargetHit();
     if (GameManager* gm = GameManager::_instance.get()) gm->startRoutine(gm->IEnu_GoalKeepar());
     const engine::Vec3 at = transform().position();
     const engine::Quat turn = transform().rotation();

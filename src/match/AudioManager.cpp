@@ -29,6 +29,10 @@ void AudioManager::Sound_TargetHit() {
     AudTarget->playOneShot(AudioTargetHit);
 }
 
+void AudioManager::PlayTargetHit() {
+    if (AudioManager* audio = _instance.get()) audio->Sound_TargetHit();
+}
+
 void AudioManager::Sound_Winplay() {
     PlayOnBackground(Sound_Win);
 }

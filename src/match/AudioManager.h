@@ -41,6 +41,9 @@ public:
     void Sound_Winplay();
     void Sound_Lossplay();
 
+    // The hit cue of the current game scene's manager; nothing in a scene without one.
+    static void PlayTargetHit();
+
 private:
     engine::Routine PlayAgain();
     void PlayOnBackground(const Clip& cue);

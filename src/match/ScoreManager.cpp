@@ -135,6 +135,11 @@ void ScoreManager::setSlowMotion() {
                    PlayerScore >= kPointsPerRound * GameLevel + kPointsPerRound - 1;
 }
 
+void ScoreManager::BreakStreak() {
+    ContinuesShot = 0;
+    SetContinusShotUI();
+}
+
 void ScoreManager::SetContinusShotUI() {
     if (ContinuesShot > kFeverFull) ContinuesShot = 0;
 }

@@ -126,6 +126,8 @@ public:
     void AI1SetPlayerScore(int num);
     // Decides whether the coming shot runs in slow motion: when its goal would end a round.
     void setSlowMotion();
+    // A shot that ends the player's run of goals: the counter back to 0, and its bar with it.
+    void BreakStreak();
     void SetContinusShotUI();  // a counter above 3 goes back to 0
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view

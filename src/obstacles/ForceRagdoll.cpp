@@ -15,6 +15,11 @@ engine::Vec3 pushFor(const engine::GameObject& figure) {
 
 }  // namespace
 
+void SpawnFunny(const engine::Template& ragdoll, const engine::Vec3& position, const engine::Quat& rotation) {
+    if (!ragdoll) return;
+    engine::instantiate(ragdoll, position, rotation)->name = "Funny1";
+}
+
 void ForceRagdoll::start() {
     if (_rbody) _rbody->addForce(pushFor(gameObject()), engine::ForceMode::Force);
     startRoutine(IRemoveLater());

@@ -11,6 +11,14 @@
 #include "engine/Object.h"
 #include "engine/Physics.h"
 
+namespace engine {
+struct Template;
+}
+
+// The limp copy of a figure a full-fever shot went through, named "Funny1" for its push; none
+// for an empty template.
+void SpawnFunny(const engine::Template& ragdoll, const engine::Vec3& position, const engine::Quat& rotation);
+
 class ForceRagdoll : public engine::Behaviour {
 public:
     engine::Ref<engine::Rigidbody> _rbody;

@@ -16,9 +16,6 @@ constexpr float kHandOverImpulse = 10;
 constexpr float kKnockBackImpulse = -15;
 constexpr float kDrag = 2;
 
-void playHitSound() {
-    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
-}
 }  // namespace
 
 std::optional<int> AIForceToBall::Opponent() const {
@@ -75,7 +72,7 @@ void AIForceToBall::LandAfterGoal() {
 
 void AIForceToBall::HitObstacleFigure(engine::GameObject& limb) {
     if (isballgettouched) return;
-    playHitSound();
+    AudioManager::PlayTargetHit();
     isballgettouched = true;
     engine::GameObject& figure = limb.transform().root().gameObject();
     const auto* helper = figure.getComponent<RagdollHelper>();
@@ -87,7 +84,7 @@ void AIForceToBall::HitObstacleFigure(engine::GameObject& limb) {
 
 void AIForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     if (isballgettouched) return;
-    playHitSound();
+    AudioManager::PlayTargetHit();
     isballgettouched = true;
     const auto* link = limb.getComponent<RagdollperAll>();
     RagdollHelper* helper = link ? link->_rag.get() : nullptr;

@@ -8,6 +8,7 @@
 #include "match/Competitor.h"
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
+#include "obstacles/ForceRagdoll.h"
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/PyramidPerson.h"
 #include "obstacles/RagdollperAll.h"
@@ -25,14 +26,6 @@ constexpr float kKeeperBounceDrag = 1;
 // A handed-over ball slower than this, with ground right under it, has come to rest.
 constexpr float kRestSpeed = 0.15f;
 constexpr float kGroundReach = 0.05f;
-
-// The limp copy of a figure a fever ball went through, pushed on by its name.
-void SpawnFunny(const engine::Template& ragdoll, const engine::Transform& at) {
-    if (!ragdoll) return;
-    engine::GameObject* clone = engine::instantiate(ragdoll, at.position(), at.rotation());
-    clone->name = "Funny1";
-}
-
 }  // namespace
 
 void ForceToBall::start() {
@@ -81,10 +74,7 @@ void ForceToBall::BallForce() {
     // A fever ball that has not scored by the end of its flight has missed, even where no miss
     // collider caught it (short, or after taking an obstacle away): the run starts again, as
     // after its goal, or every later ball would be a fever ball too.
-    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && IsFevarBarFull && !isGoal) {
-        sm->ContinuesShot = 0;
-        sm->SetContinusShotUI();
-    }
+    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && IsFevarBarFull && !isGoal) sm->BreakStreak();
     EndFever();
     Push(kHandOverImpulse);
     if (engine::Rigidbody* body = Body()) {
@@ -129,13 +119,12 @@ void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
         if (sm) sm->isRagDollTouch = true;
         if (sm) sm->GenerateObstacle();
         engine::destroy(&figure);
-        if (obstacle) SpawnFunny(obstacle->_ragdoll, transform());
+        if (obstacle) SpawnFunny(obstacle->_ragdoll, transform().position(), transform().rotation());
         return;
     }
     if (obstacle) obstacle->RagDollHit();
     if (sm) {
-        sm->ContinuesShot = 0;
-        sm->SetContinusShotUI();
+        sm->BreakStreak();
         sm->IsObjectGenerate = true;
     }
     engine::Haptics::impulse(engine::HapticStrength::Heavy);
@@ -156,7 +145,7 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
         engine::Haptics::impulse(engine::HapticStrength::Medium);
         if (top) {
             top->Disamble();
-            SpawnFunny(top->_ragdoll, transform());
+            SpawnFunny(top->_ragdoll, transform().position(), transform().rotation());
         }
         if (helper) helper->gameObject().setActive(false);
         return;
@@ -167,10 +156,7 @@ void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
     if (_parabola) _parabola->setEnabled(false);
     // Stopped dead by the heap, the shot is a miss like one stopped by an obstacle: the goal
     // streak ends (the ball lies in front of the goal, where no miss collider can be).
-    if (sm) {
-        sm->ContinuesShot = 0;
-        sm->SetContinusShotUI();
-    }
+    if (sm) sm->BreakStreak();
     engine::Haptics::impulse(engine::HapticStrength::Medium);
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-void playHitSound() {
-    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
-}
 
 void handToSetter(engine::GameObject& figure) {
     if (TargetPointSetter* setter = TargetPointSetter::_targetpointsetter.get()) setter->setPoints(&figure);
@@ -34,7 +31,7 @@ void Target::onTriggerEnter(engine::Collider& other) {
 void Target::HitByPlayer(ForceToBall& ball) {
     if (ball.isGoal) return;
     engine::Haptics::impulse(engine::HapticStrength::Medium);
-    playHitSound();
+    AudioManager::PlayTargetHit();
     KnockDown();
     ball.countKnockDown(BallBehaviour::KnockDown::Target);
     ball.ProcessBall();
@@ -51,7 +48,7 @@ void Target::HitByPlayer(ForceToBall& ball) {
 
 void Target::HitByOpponent(AIForceToBall& ball) {
     if (ball.isGoal) return;
-    playHitSound();
+    AudioManager::PlayTargetHit();
     KnockDown();
     ball.countKnockDown(BallBehaviour::KnockDown::Target);
     ball.ProcessBall();

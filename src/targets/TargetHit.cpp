@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "match/AudioManager.h"
 #include "match/ScoreManager.h"
+#include "obstacles/ForceRagdoll.h"
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/RagdollHelper.h"
 #include "opponents/AIForceToBall.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-void playHitSound() {
-    if (AudioManager* audio = AudioManager::_instance.get()) audio->Sound_TargetHit();
-}
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void TargetHit::HitByPlayer(ForceToBall& ball, MoveObstacle& obstacle) {
     if (ball.isballgettouched) return;
     ScoreManager* sm = ScoreManager::_instance.get();
     if (ball.IsFevarBarFull) {
-        playHitSound();
+        AudioManager::PlayTargetHit();
         if (sm) sm->isRagDollTouch = true;
         ball.isballgettouched = true;
         ball.countKnockDown(BallBehaviour::KnockDown::Obstacle);
@@ -49,7 +47,7 @@ void TargetHit::HitByPlayer(ForceToBall& ball, MoveObstacle& obstacle) {
         const engine::Quat rotation = at.rotation();
         const engine::Template ragdoll = obstacle._ragdoll;
         engine::destroy(&obstacle.gameObject());
-        if (ragdoll) engine::instantiate(ragdoll, position, rotation)->name = "Funny1";
+        SpawnFunny(ragdoll, position, rotation);
         if (sm) sm->GenerateObstacle();
         return;
     }
@@ -57,10 +55,9 @@ void TargetHit::HitByPlayer(ForceToBall& ball, MoveObstacle& obstacle) {
     obstacle.ishitted = true;
     ball.isballgettouched = true;
     ball.ProcessBall();
-    playHitSound();
+    AudioManager::PlayTargetHit();
     if (sm) {
-        sm->ContinuesShot = 0;
-        sm->SetContinusShotUI();  // the fever bar shows the broken streak at once
+        sm->BreakStreak();
         sm->IsObjectGenerate = true;
     }
     engine::Haptics::impulse(engine::HapticStrength::Medium);
@@ -69,7 +66,7 @@ void TargetHit::HitByPlayer(ForceToBall& ball, MoveObstacle& obstacle) {
 
 void TargetHit::HitByOpponent(AIForceToBall& ball, MoveObstacle& obstacle) {
     if (ball.isballgettouched) return;
-    playHitSound();
+    AudioManager::PlayTargetHit();
     if (Standing(obstacle)) ball.countKnockDown(BallBehaviour::KnockDown::Obstacle);
     obstacle.ishitted = true;
     ball.isballgettouched = true;
