@@ -15,6 +15,8 @@
 // object is deactivated or destroyed, but not when the behaviour is merely disabled.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -73,9 +75,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // The empty per-frame hooks note that they ran: the behaviour does not override them, and
+    // the scene's passes stop visiting it for them.
+    virtual void update() { emptyHooks_ |= kNoUpdate; }
+    virtual void lateUpdate() { emptyHooks_ |= kNoLateUpdate; }
+    virtual void fixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onApplicationPause(bool paused) {}
@@ -98,6 +102,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool hookEnabled_ = false;  // onEnable has run without a matching onDisable
+    static constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+    uint8_t emptyHooks_ = 0;
 };
 
 }  // namespace engine

@@ -16,10 +16,6 @@ namespace engine {
 namespace {
 constexpr double kWakeEpsilon = 1e-5;
 
-// refreshComponent keeps a behaviour's live flag in step with "enabled and active in the
-// hierarchy", so the frame loops need not walk the parents.
-bool callable(const Behaviour* b) { return b && b->isLive(); }
-
 void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>& fn) {
     fn(root);
     // Children may be re-parented by a hook; walk a copy.
@@ -27,6 +23,20 @@ void forEachInHierarchy(GameObject& root, const std::function<void(GameObject&)>
     for (Transform* c : kids) forEachInHierarchy(c->gameObject(), fn);
 }
 }  // namespace
+
+// refreshComponent keeps a behaviour's live flag in step with "enabled and active in the
+// hierarchy", so the frame loops need not walk the parents. Behaviour::isLive, inline here.
+inline bool Scene::callable(const Behaviour* b) {
+    return b && b->hookEnabled_ && !b->destroying_ && !b->gameObject_->destroying_;
+}
+
+template <class Pred>
+void Scene::eraseFromPasses(Pred pred) {
+    std::erase_if(starting_, pred);
+    std::erase_if(fixedTickers_, pred);
+    std::erase_if(updateTickers_, pred);
+    std::erase_if(lateTickers_, pred);
+}
 
 Scene::Scene(std::string sceneName)
     : name_(std::move(sceneName)),
@@ -110,7 +120,12 @@ GameObject* Scene::instantiate(const Template& t, const Vec3& position, const Qu
 void Scene::onComponentAttached(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
-        if (b->hasFrameHooks()) tickers_.push_back(b);
+        if (b->hasFrameHooks()) {
+            starting_.push_back(b);
+            fixedTickers_.push_back(b);
+            updateTickers_.push_back(b);
+            lateTickers_.push_back(b);
+        }
     }
     if (buildDepth_ > 0) {
         c.pendingAwake_ = true;
@@ -185,10 +200,16 @@ void Scene::moveHierarchy(GameObject& root, Scene& target) {
     std::erase(objects_, nullptr);
     for (Behaviour* b : behaviours_)
         if (moves(b)) target.behaviours_.push_back(b);
-    for (Behaviour* b : tickers_)
-        if (moves(b)) target.tickers_.push_back(b);
+    const auto moveList = [&](const std::vector<Behaviour*>& from, std::vector<Behaviour*>& to) {
+        for (Behaviour* b : from)
+            if (moves(b)) to.push_back(b);
+    };
+    moveList(starting_, target.starting_);
+    moveList(fixedTickers_, target.fixedTickers_);
+    moveList(updateTickers_, target.updateTickers_);
+    moveList(lateTickers_, target.lateTickers_);
     std::erase_if(behaviours_, moves);
-    std::erase_if(tickers_, moves);
+    eraseFromPasses(moves);
     for (auto& r : routines_)
         if (!r->finished && r->owner && moves(r->owner)) {
             target.routines_.push_back(r);
@@ -249,7 +270,7 @@ void Scene::runDestroyHooks(Behaviour& b) {
 void Scene::forgetDestroyedBehaviours() {
     const auto gone = [](const Behaviour* b) { return b->isDestroying() || b->gameObject().isDestroying(); };
     std::erase_if(behaviours_, gone);
-    std::erase_if(tickers_, gone);
+    eraseFromPasses(gone);
 }
 
 void Scene::flushCloneTraces() {
@@ -321,9 +342,10 @@ Camera* Scene::mainCamera() const {
 // ---- frame steps ----
 
 void Scene::runFixedStep(float fixedDeltaTime) {
-    const size_t n = tickers_.size();
-    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
-        Behaviour* b = tickers_[i];
+    bool prune = false;
+    const size_t n = fixedTickers_.size();
+    for (size_t i = 0; i < n && i < fixedTickers_.size(); ++i) {
+        Behaviour* b = fixedTickers_[i];
         if (!callable(b)) continue;
         if (!b->started_) {
             b->started_ = true;
@@ -331,31 +353,47 @@ void Scene::runFixedStep(float fixedDeltaTime) {
             if (!callable(b)) continue;
         }
         b->fixedUpdate();
+        prune |= (b->emptyHooks_ & Behaviour::kNoFixedUpdate) != 0;
     }
+    if (prune) std::erase_if(fixedTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoFixedUpdate) != 0; });
     physics_->step(fixedDeltaTime);
 }
 
 void Scene::runStartAndUpdate() {
-    const size_t n = tickers_.size();
-    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
-        Behaviour* b = tickers_[i];
-        if (callable(b) && !b->started_) {
+    bool started = false;
+    const size_t s = starting_.size();
+    for (size_t i = 0; i < s && i < starting_.size(); ++i) {
+        Behaviour* b = starting_[i];
+        if (b->started_) {
+            started = true;  // by a fixed step
+        } else if (callable(b)) {
             b->started_ = true;
+            started = true;
             b->start();
         }
     }
-    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
-        Behaviour* b = tickers_[i];
-        if (callable(b) && b->started_) b->update();
+    if (started) std::erase_if(starting_, [](const Behaviour* b) { return b->started_; });
+    bool prune = false;
+    const size_t n = updateTickers_.size();
+    for (size_t i = 0; i < n && i < updateTickers_.size(); ++i) {
+        Behaviour* b = updateTickers_[i];
+        if (!callable(b) || !b->started_) continue;
+        b->update();
+        prune |= (b->emptyHooks_ & Behaviour::kNoUpdate) != 0;
     }
+    if (prune) std::erase_if(updateTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoUpdate) != 0; });
 }
 
 void Scene::runLateUpdate() {
-    const size_t n = tickers_.size();
-    for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
-        Behaviour* b = tickers_[i];
-        if (callable(b) && b->started_) b->lateUpdate();
+    bool prune = false;
+    const size_t n = lateTickers_.size();
+    for (size_t i = 0; i < n && i < lateTickers_.size(); ++i) {
+        Behaviour* b = lateTickers_[i];
+        if (!callable(b) || !b->started_) continue;
+        b->lateUpdate();
+        prune |= (b->emptyHooks_ & Behaviour::kNoLateUpdate) != 0;
     }
+    if (prune) std::erase_if(lateTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoLateUpdate) != 0; });
 }
 
 void Scene::runApplicationPause(bool paused) {

@@ -93,11 +93,20 @@ private:
     void runDestroyHooks(Behaviour& b);  // onDisable and onDestroy, each at most once
     void forgetDestroyedBehaviours();  // before they are freed, in one pass
     void markDestroying(GameObject& object);
+    static bool callable(const Behaviour* b);
+    template <class Pred>
+    void eraseFromPasses(Pred pred);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> tickers_;  // the behaviours the frame passes visit
+    // The frame passes. A behaviour joins every pass when it is attached; a pass drops it once
+    // the base class's empty hook has run for it (it does not override that hook), and the start
+    // list drops it once it has started. Each list keeps the order of attachment.
+    std::vector<Behaviour*> starting_;
+    std::vector<Behaviour*> fixedTickers_;
+    std::vector<Behaviour*> updateTickers_;
+    std::vector<Behaviour*> lateTickers_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
