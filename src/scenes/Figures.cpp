@@ -114,41 +114,43 @@ void addPieces(engine::FigureRenderer& renderer, const FigureLook& look) {
 
 // ---- Limb bodies and joints ----
 
-enum class Shape { Capsule, Sphere, Box };
+enum class Shape { Capsule, Sphere };
 enum class JointKind { None, Cone, Hinge };
 
 // A limb's body: its share of the figure's mass, its collider in the bone's space (a capsule
 // along local `axis`, 0 = x, 1 = y) and the joint at the bone's origin that holds it to the
 // nearest limb above it. Cone twist axes run along the limb; hinges turn about the bone's x
 // (a knee bends at positive angles, an elbow at negative ones, as the clips bend them).
-// Sized so that no two limbs that are not joined overlap in the rest pose: the trunk is a
-// stack of three, the arms hang clear of it and the legs clear of each other. The mass shares
-// stay within 4:1 of each other, so the joint solver can hold a heavy trunk on light shins.
+// Eleven bodies: the trunk above the hips is one body from the belly to the shoulders (the
+// spine bone rides on it and the trunk bends at the chest joint), and the feet ride on the
+// shins. Every body and joint a falling figure carries is solved every step, and the trunk's
+// small bend and the ankles' tilt did not pay for their two bodies and three joints.
+// Sized so that no two limbs that are not joined overlap in the rest pose: the arms hang
+// clear of the trunk and the legs clear of each other. The mass shares stay within 4:1 of
+// each other, so the joint solver can hold a heavy trunk on light forearms.
 struct LimbSpec {
     HumanBone bone;
     float massShare;
     Shape shape;
     float radius;
-    float height;  // capsule: with the caps; box: the size is (radius * 2, height, depth)
+    float height;  // with the caps
     Vec3 center;
     int axis = 1;
-    float depth = 0;
     JointKind joint = JointKind::None;
     Vec3 twistAxis{0, -1, 0};
     float swing = 0, twist = 0;  // cone: half-angles; hinge: low and high limits
 };
 
 constexpr LimbSpec kLimbs[] = {
-    {B::Hips, 0.14f, Shape::Capsule, 0.12f, 0.4f, {0, -0.02f, 0}, 0},
-    {B::Spine, 0.11f, Shape::Capsule, 0.13f, 0.3f, {0, 0.08f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
-    {B::Chest, 0.14f, Shape::Capsule, 0.14f, 0.44f, {0, 0.1f, 0}, 0, 0, JointKind::Cone, {0, 1, 0}, 20, 15},
-    {B::Head, 0.07f, Shape::Sphere, 0.16f, 0, {0, 0.18f, 0}, 1, 0, JointKind::Cone, {0, 1, 0}, 40, 40},
-    {B::LeftUpperArm, 0.045f, Shape::Capsule, 0.07f, 0.32f, {0, -0.13f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 80, 20},
-    {B::LeftLowerArm, 0.035f, Shape::Capsule, 0.06f, 0.4f, {0, -0.17f, 0}, 1, 0, JointKind::Hinge, {}, -140, 0},
-    {B::LeftUpperLeg, 0.09f, Shape::Capsule, 0.09f, 0.5f, {0, -0.21f, 0}, 1, 0, JointKind::Cone, {0, -1, 0}, 50, 10},
-    {B::LeftLowerLeg, 0.065f, Shape::Capsule, 0.08f, 0.44f, {0, -0.2f, 0}, 1, 0, JointKind::Hinge, {}, 0, 145},
-    // The foot reaches up over the ankle, so a sole landing at speed never sinks past its middle.
-    {B::LeftFoot, 0.035f, Shape::Box, 0.085f, 0.16f, {0, -0.01f, 0.04f}, 1, 0.3f, JointKind::Hinge, {}, -45, 30},
+    {B::Hips, 0.15f, Shape::Capsule, 0.12f, 0.4f, {0, -0.02f, 0}, 0},
+    {B::Chest, 0.18f, Shape::Capsule, 0.15f, 0.5f, {0, 0.01f, 0}, 1, JointKind::Cone, {0, 1, 0}, 30, 20},
+    {B::Head, 0.07f, Shape::Sphere, 0.16f, 0, {0, 0.18f, 0}, 1, JointKind::Cone, {0, 1, 0}, 40, 40},
+    {B::LeftUpperArm, 0.06f, Shape::Capsule, 0.07f, 0.32f, {0, -0.13f, 0}, 1, JointKind::Cone, {0, -1, 0}, 80, 20},
+    {B::LeftLowerArm, 0.05f, Shape::Capsule, 0.06f, 0.4f, {0, -0.17f, 0}, 1, JointKind::Hinge, {}, -140, 0},
+    {B::LeftUpperLeg, 0.1f, Shape::Capsule, 0.09f, 0.5f, {0, -0.21f, 0}, 1, JointKind::Cone, {0, -1, 0}, 50, 10},
+    // The shin reaches past the ankle and leans over the foot: a limp figure dropped upright
+    // lands on its toes' side and folds, rather than balancing on two round ends.
+    {B::LeftLowerLeg, 0.09f, Shape::Capsule, 0.08f, 0.5f, {0, -0.23f, 0.03f}, 1, JointKind::Hinge, {}, 0, 145},
 };
 
 using Bones = std::array<engine::Transform*, engine::kHumanBoneCount>;
@@ -164,7 +166,6 @@ void addCollider(engine::GameObject& o, const LimbSpec& limb) {
             s->setCenter(limb.center);
             break;
         }
-        case Shape::Box: addBox(o, Vec3(2 * limb.radius, limb.height, limb.depth), limb.center); break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "obstacles/ForceRagdoll.h"
 #include "obstacles/RagdollHelper.h"
 #include "obstacles/RagdollperAll.h"
+#include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
 #include "shot/Ball.h"
 
@@ -54,8 +55,14 @@ ForceRagdoll& addRagdollRig(engine::GameObject& root, const FigureLook& look, fl
     return *force;
 }
 
+// The limp copy left where a full-fever shot took a figure away lies on the fallen figures'
+// layer, as the knocked-over keeper does: the ball that went through flies on through it,
+// rather than being caught on the copy's chest while it is still falling.
 engine::Template ragdollTemplate(std::string name, FigureLook look) {
-    return {std::move(name), [look](engine::GameObject& root) { addRagdollRig(root, look); }};
+    return {std::move(name), [look](engine::GameObject& root) {
+                root.layer = layout::kFallenLayer;  // the figure's bones take the root's layer
+                addRagdollRig(root, look);
+            }};
 }
 
 engine::Template keeperRagdollTemplate() { return ragdollTemplate("KeeperRagdoll", looks::goalkeeper()); }

@@ -179,7 +179,7 @@ TEST(RagdollPartScript, ScoresTheSpeedRoundedHalfToEvenTimesAHundredAboveFour) {
 
 TEST_F(StairFigure, EveryActiveLimbBodyGetsAPartScriptOfThisFigure) {
     const auto limbs = figure->getComponentsInChildren<engine::Rigidbody>();
-    ASSERT_EQ(limbs.size(), 14u);
+    ASSERT_EQ(limbs.size(), 11u);
     for (const engine::Rigidbody* body : limbs) {
         const auto* p = body->gameObject().getComponent<RagdollPartScript>();
         ASSERT_NE(p, nullptr) << body->gameObject().name;

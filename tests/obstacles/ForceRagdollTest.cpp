@@ -28,7 +28,7 @@ TEST_F(RagdollFixture, ARagdollIsPushedByItsNameAndLosesItsPushTwoSecondsLater) 
         engine::GameObject* ragdoll = engine::instantiate(scenes::keeperRagdollTemplate(), Vec3(0, 0, 0), engine::euler(0, c.heading, 0));
         ragdoll->name = c.name;  // named before its first frame, as the fever shot does
         const auto limbs = ragdoll->getComponentsInChildren<engine::Rigidbody>(true);
-        ASSERT_EQ(limbs.size(), 14u);
+        ASSERT_EQ(limbs.size(), 11u);
         for (const engine::Rigidbody* b : limbs) EXPECT_FALSE(b->isKinematic());
 
         eng.frames(2);  // its first frame, then the step that carries the force
@@ -44,7 +44,7 @@ TEST_F(RagdollFixture, ARagdollIsPushedByItsNameAndLosesItsPushTwoSecondsLater) 
         EXPECT_EQ(childNamed(*ragdoll, "Hips")->getComponent<engine::Rigidbody>(), nullptr);
         // The rest lie where they came to rest, the figure whole: no limb parts from the hips.
         const auto rest = ragdoll->getComponentsInChildren<engine::Rigidbody>(true);
-        EXPECT_EQ(rest.size(), 13u);
+        EXPECT_EQ(rest.size(), 10u);
         const engine::Transform& hips = *ragdoll->transform().find("Hips");
         std::vector<Vec3> lying;
         for (const engine::Transform* t : hips.children()) lying.push_back(t->position());

@@ -206,7 +206,7 @@ TEST_F(RagdollFixture, EveryLimbOfALinkedFigureLeadsABallToItsFigure) {
     eng.frames(1);
     EXPECT_FLOAT_EQ(helper->ragdollToAnimBlendTime, 0.8f);
     const auto colliders = figure->getComponentsInChildren<engine::Collider>(true);
-    ASSERT_EQ(colliders.size(), 14u);
+    ASSERT_EQ(colliders.size(), 11u);
     for (const engine::Collider* c : colliders) {
         const engine::GameObject& limb = c->gameObject();
         EXPECT_EQ(limb.tag, "PyramindPerson") << limb.name;

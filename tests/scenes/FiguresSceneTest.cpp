@@ -49,7 +49,7 @@ TEST_F(FiguresScene, TheFiguresWalkKickDiveAndGoLimpAndTheTraceSaysSo) {
     ASSERT_TRUE(limp && walker && kicker && keeper);
     GameObject& figure = limp->gameObject();
     const auto bodies = figure.getComponentsInChildren<Rigidbody>(true);
-    ASSERT_EQ(bodies.size(), 14u);
+    ASSERT_EQ(bodies.size(), 11u);
 
     eng.frames(5.9f * 60);  // the limp figure went down at 3 s
     ASSERT_TRUE(limp->limp());

@@ -173,13 +173,13 @@ TEST_F(FigureTest, TheKeepersDivesEndByCallingGoForBallFalse) {
 TEST_F(FigureTest, ARiggedFigureHasABodyOnEveryLimbJoinedToTheLimbAboveIt) {
     build(Vec3(0), true);
     eng.frames(1, kStep);
-    EXPECT_EQ(bodies().size(), 14u);  // hips, spine, chest, head, two each of four limbs, feet
-    EXPECT_EQ(figure->getComponentsInChildren<ConeTwistJoint>(true).size(), 7u);  // spine, chest, neck, shoulders, hips
-    EXPECT_EQ(figure->getComponentsInChildren<HingeJoint>(true).size(), 6u);      // elbows, knees, ankles
+    EXPECT_EQ(bodies().size(), 11u);  // hips, trunk, head, two each of four limbs
+    EXPECT_EQ(figure->getComponentsInChildren<ConeTwistJoint>(true).size(), 6u);  // trunk, neck, shoulders, hips
+    EXPECT_EQ(figure->getComponentsInChildren<HingeJoint>(true).size(), 4u);      // elbows, knees
     for (const Rigidbody* b : bodies()) EXPECT_TRUE(b->isKinematic());
     scenes::setFigureKinematic(*figure, false);
     eng.frames(1, kStep);
-    EXPECT_EQ(scene->physics().constraintCount(), 13);
+    EXPECT_EQ(scene->physics().constraintCount(), 10);
 }
 
 // Physics takes the bones as the animation left them in the frame before, at its next step.
@@ -192,10 +192,11 @@ TEST_F(FigureTest, KinematicLimbsFollowTheirAnimatedBones) {
     Vec3 boot = bone(HumanBone::RightFoot).transformPoint(Vec3(0, -0.01f, 0.04f));
     for (int i = 0; i < 40; ++i) {
         eng.frames(1, kStep);  // one physics step: the limbs move to last frame's pose
-        // A ray from the figure's right, through where the boot was drawn last frame.
+        // A ray from the figure's right, through where the boot was drawn last frame: the
+        // shin's body carries the foot.
         const auto hit = scene->physics().raycast(Ray{Vec3(3, boot.y, boot.z), Vec3(-1, 0, 0)}, 10);
         ASSERT_TRUE(hit.has_value()) << "frame " << i;
-        EXPECT_EQ(hit->transform().gameObject().name, "RightFoot") << "frame " << i;
+        EXPECT_EQ(hit->transform().gameObject().name, "RightLowerLeg") << "frame " << i;
         reach = std::max(reach, boot.z);
         boot = bone(HumanBone::RightFoot).transformPoint(Vec3(0, -0.01f, 0.04f));
     }

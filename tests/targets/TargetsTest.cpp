@@ -7,6 +7,7 @@
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/RagdollHelper.h"
 #include "opponents/AIForceToBall.h"
+#include "scenes/GameLayout.h"
 #include "scenes/Obstacles.h"
 #include "scenes/Targets.h"
 #include "targets/Target.h"
@@ -383,6 +384,14 @@ struct ObstacleHit : TargetFixture {
         setter->_target1 = nullptr;
         obstacle = scene->instantiate(scenes::obstacleTemplate("Obstacle2", "F0"), Vec3(0, 0, 10), engine::euler(0, 180, 0))
                        ->getComponent<MoveObstacle>();
+        // As in the game scene: balls fly through fallen figures and the copies a fever ball leaves.
+        using namespace scenes::layout;
+        scene->physics().ignoreLayerCollision(kBallLayer, kFallenLayer);
+        gm->Template_ball.build = [inner = gm->Template_ball.build](GameObject& root) {
+            inner(root);
+            root.layer = kBallLayer;
+            root.getComponent<DontGoThroughThings>()->layerMask &= ~(1u << kFallenLayer);
+        };
     }
     engine::GameObject& limb() const {
         for (engine::Rigidbody* body : obstacle->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
@@ -413,7 +422,7 @@ TEST(ObstacleHitTest, EveryLimbOfAWalkingObstacleIsItsHitCollider) {
             EXPECT_EQ(f.obstacle, hit->_mov.get());
         }
     }
-    EXPECT_EQ(14, limbs);
+    EXPECT_EQ(11, limbs);
 }
 
 TEST(ObstacleHitTest, ANormalBallKnocksTheObstacleOverOnceEndsItsFlightAndBreaksTheStreak) {
