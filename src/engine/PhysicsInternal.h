@@ -201,6 +201,18 @@ struct Joint::Impl {
     bool made() const { return constraint != nullptr; }
 };
 
+// Bullet's world with one cost taken out: Bullet predicts every dynamic body's next pose every
+// step, asleep or not, and a match leaves many bodies asleep (the balls lying about, figures
+// that fell). A sleeping body has no velocity, gravity or force, so its prediction would be
+// its pose; it keeps the one it has.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 // Both proxies are bodies of one jointed group (their user index 3, when positive).
 bool sameArticulation(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
 
@@ -216,7 +228,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     btVector3 gravity{0, -9.81f, 0};
 
     // Which layers may touch which: bit b of layerMasks[a] says layer a meets layer b.

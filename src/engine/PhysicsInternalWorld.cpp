@@ -238,6 +238,18 @@ void Rigidbody::Impl::updateFollowers() {
     }
 }
 
+// ---- StepWorld ----
+
+void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        // Velocities change in the solver, not here.
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 // ---- PhysicsWorld::Impl ----
 
 PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
