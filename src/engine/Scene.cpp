@@ -30,6 +30,10 @@ inline bool Scene::callable(const Behaviour* b) {
     return b && b->hookEnabled_ && !b->destroying_ && !b->gameObject_->destroying_;
 }
 
+void Scene::dropEmptyHooks(std::vector<Behaviour*>& pass, uint8_t hook) {
+    std::erase_if(pass, [hook](const Behaviour* b) { return (b->emptyHooks_ & hook) != 0; });
+}
+
 template <class Pred>
 void Scene::eraseFromPasses(Pred pred) {
     std::erase_if(starting_, pred);
@@ -355,7 +359,7 @@ void Scene::runFixedStep(float fixedDeltaTime) {
         b->fixedUpdate();
         prune |= (b->emptyHooks_ & Behaviour::kNoFixedUpdate) != 0;
     }
-    if (prune) std::erase_if(fixedTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoFixedUpdate) != 0; });
+    if (prune) dropEmptyHooks(fixedTickers_, Behaviour::kNoFixedUpdate);
     physics_->step(fixedDeltaTime);
 }
 
@@ -381,7 +385,7 @@ void Scene::runStartAndUpdate() {
         b->update();
         prune |= (b->emptyHooks_ & Behaviour::kNoUpdate) != 0;
     }
-    if (prune) std::erase_if(updateTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoUpdate) != 0; });
+    if (prune) dropEmptyHooks(updateTickers_, Behaviour::kNoUpdate);
 }
 
 void Scene::runLateUpdate() {
@@ -393,7 +397,7 @@ void Scene::runLateUpdate() {
         b->lateUpdate();
         prune |= (b->emptyHooks_ & Behaviour::kNoLateUpdate) != 0;
     }
-    if (prune) std::erase_if(lateTickers_, [](const Behaviour* b) { return (b->emptyHooks_ & Behaviour::kNoLateUpdate) != 0; });
+    if (prune) dropEmptyHooks(lateTickers_, Behaviour::kNoLateUpdate);
 }
 
 void Scene::runApplicationPause(bool paused) {

@@ -57,6 +57,47 @@ TEST_F(Lifecycle, CreationRunsAwakeThenOnEnableAndStartPrecedesFirstTicks) {
     EXPECT_EQ((std::vector<std::string>{"r.update", "r.lateUpdate"}), gEvents);
 }
 
+// Behaviours that have only some of the frame hooks, one of them through a base class of its own.
+class LateOnly : public Behaviour {
+public:
+    void lateUpdate() override { gEvents.push_back("late.lateUpdate"); }
+};
+class FixedBase : public Behaviour {
+public:
+    void fixedUpdate() override { gEvents.push_back("fixed.fixedUpdate"); }
+};
+class FixedDerived : public FixedBase {
+public:
+    void start() override { gEvents.push_back("fixed.start"); }
+};
+
+TEST_F(Lifecycle, AHookIsCalledEveryFrameForTheBehavioursThatHaveItAndStartOnlyOnce) {
+    GameObject* o = scene->createObject("A");
+    o->addComponent<LateOnly>();
+    o->addComponent<FixedDerived>();
+    o->addComponent<Recorder>();
+    gEvents.clear();
+    for (int frame = 0; frame < 5; ++frame) eng.frame(0.02f);  // one fixed step a frame
+    EXPECT_EQ(5, count("late.lateUpdate"));
+    EXPECT_EQ(5, count("fixed.fixedUpdate"));
+    EXPECT_EQ(1, count("fixed.start"));
+    EXPECT_EQ(5, count("r.update"));
+    EXPECT_EQ(1, count("r.start"));
+    // Disabled and enabled again, it is visited again.
+    o->getComponent<LateOnly>()->setEnabled(false);
+    eng.frame(0.02f);
+    o->getComponent<LateOnly>()->setEnabled(true);
+    eng.frame(0.02f);
+    EXPECT_EQ(6, count("late.lateUpdate"));
+    // One added later joins the passes after the others and starts before its first tick.
+    gEvents.clear();
+    o->addComponent<FixedDerived>();
+    eng.frame(0.02f);
+    EXPECT_EQ((std::vector<std::string>{"fixed.fixedUpdate", "r.fixedUpdate", "fixed.start", "fixed.fixedUpdate", "r.update",
+                                         "late.lateUpdate", "r.lateUpdate"}),
+              gEvents);
+}
+
 TEST_F(Lifecycle, InactiveAtCreationDefersAwakeUntilActivated) {
     GameObject* parent = scene->createObject("P");
     parent->setActive(false);
