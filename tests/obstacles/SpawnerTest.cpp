@@ -250,7 +250,11 @@ TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
     };
     seconds(1);
     EXPECT_TRUE(limbsKinematic(false));
-    seconds(7);
+    seconds(1.5f);  // each figure lies where it fell once it is still, before the heap's 3 s
+    EXPECT_TRUE(limbsKinematic(true));
+    for (const char* name : {"Top", "Base0", "Base1"})
+        EXPECT_LT(pyramid->transform().find(name)->find("Hips")->position().y, 0.5f) << name << " at rest on the ground, not in the air";
+    seconds(4);
     EXPECT_TRUE(limbsKinematic(true));
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
