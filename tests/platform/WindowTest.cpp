@@ -34,17 +34,22 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Runs the game under its own Xvfb server, stderr kept in a file.
+// Runs the game under its own Xvfb server, stderr kept in a file. The game's own exit code is
+// written to a file too: xvfb-run answers with codes of its own when its server or its clean-up
+// fails, and those say nothing of the game.
 ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
     const std::string err = scratch + "/stderr.txt";
+    const std::string exitFile = scratch + "/exit.txt";
+    std::remove(exitFile.c_str());
     // In the sanitizer build, SDL, D-Bus and Mesa's GL driver keep allocations until exit that
     // the leak checker would report as the game's; the game's own leaks are checked headless.
-    const std::string command = "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
-                                std::string(FOOTBALL_BINARY) + " " +
-                                args + " --settings " + scratch + "/settings.json 2>" + err;
+    const std::string game = std::string(FOOTBALL_BINARY) + " " + args + " --settings " + scratch + "/settings.json 2>" + err;
+    const std::string command = "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh -c '" + game +
+                                "; echo $? > " + exitFile + "'";
     ProgramRun r;
     const int status = std::system(command.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::ifstream in(exitFile); in) in >> r.exitCode;
     r.stderrText = readFile(err);
     return r;
 }
