@@ -34,6 +34,21 @@ void Scene::dropEmptyHooks(std::vector<Behaviour*>& pass, uint8_t hook) {
     std::erase_if(pass, [hook](const Behaviour* b) { return (b->emptyHooks_ & hook) != 0; });
 }
 
+// One pass over the started behaviours that may have `hook`; behaviours added meanwhile wait
+// for the next frame.
+template <class Call>
+void Scene::runPass(std::vector<Behaviour*>& pass, uint8_t hook, Call call) {
+    bool prune = false;
+    const size_t n = pass.size();
+    for (size_t i = 0; i < n && i < pass.size(); ++i) {
+        Behaviour* b = pass[i];
+        if (!callable(b) || !b->started_) continue;
+        call(*b);
+        prune |= (b->emptyHooks_ & hook) != 0;
+    }
+    if (prune) dropEmptyHooks(pass, hook);
+}
+
 template <class Pred>
 void Scene::eraseFromPasses(Pred pred) {
     std::erase_if(starting_, pred);
@@ -377,28 +392,10 @@ void Scene::runStartAndUpdate() {
         }
     }
     if (started) std::erase_if(starting_, [](const Behaviour* b) { return b->started_; });
-    bool prune = false;
-    const size_t n = updateTickers_.size();
-    for (size_t i = 0; i < n && i < updateTickers_.size(); ++i) {
-        Behaviour* b = updateTickers_[i];
-        if (!callable(b) || !b->started_) continue;
-        b->update();
-        prune |= (b->emptyHooks_ & Behaviour::kNoUpdate) != 0;
-    }
-    if (prune) dropEmptyHooks(updateTickers_, Behaviour::kNoUpdate);
+    runPass(updateTickers_, Behaviour::kNoUpdate, [](Behaviour& b) { b.update(); });
 }
 
-void Scene::runLateUpdate() {
-    bool prune = false;
-    const size_t n = lateTickers_.size();
-    for (size_t i = 0; i < n && i < lateTickers_.size(); ++i) {
-        Behaviour* b = lateTickers_[i];
-        if (!callable(b) || !b->started_) continue;
-        b->lateUpdate();
-        prune |= (b->emptyHooks_ & Behaviour::kNoLateUpdate) != 0;
-    }
-    if (prune) dropEmptyHooks(lateTickers_, Behaviour::kNoLateUpdate);
-}
+void Scene::runLateUpdate() { runPass(lateTickers_, Behaviour::kNoLateUpdate, [](Behaviour& b) { b.lateUpdate(); }); }
 
 void Scene::runApplicationPause(bool paused) {
     const size_t n = behaviours_.size();

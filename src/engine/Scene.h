@@ -96,6 +96,8 @@ private:
     static bool callable(const Behaviour* b);
     // Drops from a pass the behaviours whose base-class hook ran there: they do not have it.
     static void dropEmptyHooks(std::vector<Behaviour*>& pass, uint8_t hook);
+    template <class Call>
+    static void runPass(std::vector<Behaviour*>& pass, uint8_t hook, Call call);
     template <class Pred>
     void eraseFromPasses(Pred pred);
 
