@@ -124,7 +124,7 @@ enum class JointKind { None, Cone, Hinge };
 // Eleven bodies: the trunk above the hips is one body from the belly to the shoulders (the
 // spine bone rides on it and the trunk bends at the chest joint), and the feet ride on the
 // shins. Every body and joint a falling figure carries is solved every step, and the trunk's
-// small bend and the ankles' tilt did not pay for their two bodies and three joints.
+// small bend and the ankles' tilt did not pay for their three bodies and three joints.
 // Sized so that no two limbs that are not joined overlap in the rest pose: the arms hang
 // clear of the trunk and the legs clear of each other. The mass shares stay within 4:1 of
 // each other, so the joint solver can hold a heavy trunk on light forearms.
