@@ -9,6 +9,7 @@
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TipOver.h"
 #include "scenes/controllers/Controllers.h"
 
 #include <string_view>
@@ -87,25 +88,6 @@ void addBlockingColliders(engine::GameObject& root) {
     }
 }
 
-// Tips the fallen keeper over backwards as its ForceRagdoll pushes it away from the ball.
-// Once down (1.2 s) it lies still, and it stays there as scenery: ForceRagdoll takes its body
-// away after 2 s and its collider goes with it, so the physics no longer sees it.
-class Topple : public engine::Behaviour {
-public:
-    void start() override {
-        if (auto* body = getComponent<engine::Rigidbody>())
-            body->addTorque(-transform().right() * kToppleTurn, engine::ForceMode::Impulse);
-        startRoutine(Settle());
-    }
-
-private:
-    engine::Routine Settle() {
-        co_await engine::wait(kLandSeconds);
-        if (auto* body = getComponent<engine::Rigidbody>()) body->setKinematic(true);  // down: it lies still
-        co_await engine::wait(kDownSeconds - kLandSeconds);
-        if (auto* collider = getComponent<engine::Collider>()) engine::destroy(collider);
-    }
-};
 
 }  // namespace
 
@@ -125,13 +107,17 @@ engine::Template fallenKeeperTemplate() {
     return {"KeeperRagdoll", [](engine::GameObject& root) {
                 root.layer = layout::kFallenLayer;  // the figure's bones take the root's layer
                 buildFigure(root, looks::goalkeeper());
-                auto* body = root.addComponent<engine::Rigidbody>();
-                body->setMass(kFallenMass);
-                body->drag = kFallenDrag;  // pushed off its feet, not across the goal
-                body->setContinuousCollision(false);
-                root.addComponent<engine::CapsuleCollider>()->set(0.25f, 1.85f, 1, Vec3(0, 0.93f, 0));
-                root.addComponent<ForceRagdoll>()->_rbody = body;
-                root.addComponent<Topple>();
+                // It tips over backwards as its ForceRagdoll pushes it away from the ball, lies
+                // still once down and stays there as scenery: ForceRagdoll takes its body away
+                // after 2 s, and its collider goes with it.
+                auto* push = root.addComponent<ForceRagdoll>();
+                push->_rbody = &addTipOver(root, {.mass = kFallenMass,
+                                                  .drag = kFallenDrag,  // off its feet, not across the goal
+                                                  .radius = 0.25f,
+                                                  .centreY = 0.93f,
+                                                  .turn = kToppleTurn,
+                                                  .landSeconds = kLandSeconds,
+                                                  .clearSeconds = kDownSeconds});
             }};
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
-#include "engine/Routine.h"
 #include "scenes/Figures.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TipOver.h"
 #include "scenes/controllers/Controllers.h"
 #include "targets/Target.h"
 #include "targets/TargetPointSetter.h"
@@ -39,24 +39,6 @@ FigureLook targetLook() {
             .skin = Color::hex(0xe0a882), .hair = Color::hex(0xffd23a)};
 }
 
-// Tips the fallen figure over backwards, lays it still once down and then clears it away.
-class TargetFall : public engine::Behaviour {
-public:
-    void start() override {
-        if (auto* body = getComponent<engine::Rigidbody>())
-            body->addTorque(-transform().right() * kTipBack, engine::ForceMode::Impulse);
-        startRoutine(Settle());
-    }
-
-private:
-    engine::Routine Settle() {
-        co_await engine::wait(kStillAfter);
-        if (auto* collider = getComponent<engine::Collider>()) engine::destroy(collider);
-        if (auto* body = getComponent<engine::Rigidbody>()) engine::destroy(body);
-        co_await engine::wait(kGoneAfter - kStillAfter);
-        engine::destroy(&gameObject());
-    }
-};
 
 }  // namespace
 
@@ -79,12 +61,15 @@ engine::Template targetRagdollTemplate() {
                 figure.layer = kFallenLayer;
                 buildFigure(figure, targetLook());
                 animateFigure(figure, controllers::targetFallen());
-                auto* body = root.addComponent<engine::Rigidbody>();
-                body->setMass(kRagdollMass);
-                body->drag = kRagdollDrag;
-                body->setContinuousCollision(false);
-                root.addComponent<engine::CapsuleCollider>()->set(0.28f, 1.85f, 1, Vec3(0, drop + 0.93f, 0));
-                root.addComponent<TargetFall>();
+                // It tips over backwards, leaves the physics once down and is cleared away.
+                addTipOver(root, {.mass = kRagdollMass,
+                                  .drag = kRagdollDrag,
+                                  .radius = 0.28f,
+                                  .centreY = drop + 0.93f,
+                                  .turn = kTipBack,
+                                  .landSeconds = kStillAfter,
+                                  .clearSeconds = kStillAfter,
+                                  .goneSeconds = kGoneAfter});
             }};
 }
 
