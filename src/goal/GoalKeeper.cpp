@@ -188,7 +188,7 @@ void GoalKeeper::onCollisionEnter(const engine::Collision& collision) {
         if (score) score->isRagDollTouch = true;
     } else if (const auto* opponent = other->getComponent<AIForceToBall>()) {
         if (opponent->istouch) return;
-        if (score) (other->name == "AIFootball0" ? score->is_AI0RagDollTouch : score->is_AI1RagDollTouch) = true;
+        if (score) score->competitors[static_cast<size_t>(opponent->bonusOwner())].bonus = true;
     }
     KeeperRecord::count(KeeperRecord::current().knockOvers, *other);
     KnockOver();

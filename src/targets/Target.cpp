@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void handToSetter(engine::GameObject& figure) {
     if (TargetPointSetter* setter = TargetPointSetter::_targetpointsetter.get()) setter->setPoints(&figure);
 }
@@ -53,7 +52,7 @@ void Target::HitByOpponent(AIForceToBall& ball) {
     ball.countKnockDown(BallBehaviour::KnockDown::Target);
     ball.ProcessBall();
     if (ScoreManager* sm = ScoreManager::_instance.get())
-        (ball.gameObject().name == "AIFootball0" ? sm->is_AI0RagDollTouch : sm->is_AI1RagDollTouch) = true;
+        sm->competitors[static_cast<size_t>(ball.bonusOwner())].bonus = true;
     handToSetter(gameObject());
 }
 

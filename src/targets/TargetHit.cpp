@@ -12,11 +12,6 @@
 #include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
 
-namespace {
-
-
-}  // namespace
-
 void TargetHit::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     MoveObstacle* obstacle = _mov.get();
