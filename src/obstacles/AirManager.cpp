@@ -27,6 +27,7 @@ void AirManager::start() {
     const int level = engine::Settings::getInt("TotalLevel", 0);
     if (level < kFirstWindyLevel) {
         if (Img_Arrow) Img_Arrow->gameObject().setActive(false);
+        StillEffects();
     } else {
         if (Img_Arrow) Img_Arrow->gameObject().setActive(true);
         ChooseWind();
@@ -51,6 +52,11 @@ void AirManager::ShowWind() {
     }
     for (size_t i = 0; i < kEffectCount && i < _effects.size(); ++i)
         if (_effects[i]) _effects[i]->forceOverLifetime.x = 2 * Wind_Number;
+}
+
+void AirManager::StillEffects() {
+    for (const engine::Ref<engine::ParticleSystem>& effect : _effects)
+        if (effect) effect->stop();
 }
 
 void AirManager::HandWindToPaths() {

@@ -1,7 +1,8 @@
 // AirManager: the match's wind, chosen once as the game scene starts.
 //
 // On its first frame it reads the stored "TotalLevel". Below level 5 there is no wind to see:
-// the arrow's object is switched off and `Wind_Number` keeps the scene's value. From level 5
+// the arrow's object is switched off, `Wind_Number` keeps the scene's value and the wind
+// effects stop (never pushed, their streaks would stand still, which draws nothing). From level 5
 // on it draws a wind in [-2, 2] from the match's seeded random source and shows it: the value
 // in `Txt_Wind` (general number format), the arrow's picture by strength, its animator's
 // "Wind_Number" (1 for a wind towards +x, else 0), the arrow turned (0, 0, 180) for a wind
@@ -51,5 +52,6 @@ public:
 private:
     void ChooseWind();
     void ShowWind();
+    void StillEffects();
     void HandWindToPaths();
 };

@@ -66,7 +66,10 @@ TEST_F(Wind, BelowLevelFiveTheArrowIsHiddenAndThePathsGetTheScenesWind) {
         eng.frame(kFrame);
         EXPECT_FALSE(wind.arrow->gameObject().activeSelf()) << "level " << level;
         EXPECT_EQ("", wind.text->text()) << "level " << level;
-        for (const auto& effect : wind.effects) EXPECT_EQ(Vec3(0), effect->forceOverLifetime) << "level " << level;
+        for (const auto& effect : wind.effects) {
+            EXPECT_EQ(Vec3(0), effect->forceOverLifetime) << "level " << level;
+            EXPECT_FALSE(effect->isPlaying()) << "level " << level << ": streaks that never move draw nothing";
+        }
         EXPECT_EQ(0.75f, path().WindIntensity) << "level " << level;
         EXPECT_EQ(0.75f, setter(0).WindIntensity) << "level " << level;
         EXPECT_EQ(0.75f, setter(1).WindIntensity) << "level " << level;
@@ -100,7 +103,10 @@ TEST_F(Wind, FromLevelFiveASeededWindIsShownAndHandedToAllThreePaths) {
         EXPECT_EQ(look.parameter, arrow.getComponent<Animator>()->getFloat("Wind_Number")) << where;
         EXPECT_LT(distance(wind.arrow->rotation() * Vec3(1, 0, 0), w > 0 ? Vec3(-1, 0, 0) : Vec3(1, 0, 0)), 1e-5f) << where;
         ASSERT_EQ(2u, wind.effects.size());
-        for (const auto& effect : wind.effects) EXPECT_EQ(2 * w, effect->forceOverLifetime.x) << where;
+        for (const auto& effect : wind.effects) {
+            EXPECT_EQ(2 * w, effect->forceOverLifetime.x) << where;
+            EXPECT_TRUE(effect->isPlaying()) << where;
+        }
         EXPECT_TRUE(scene().liveComponents<AirManager>().empty()) << where;
 
         // Acting before the match controller placed the opponents' first balls, the wind is on
