@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/Joints.h"
+#include "engine/PhysicsCapsuleContacts.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 
@@ -225,6 +226,9 @@ struct PhysicsWorld::Impl {
     // the net or the goal trigger goes through the general convex solver every step.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    // Our own routines for a limb's capsule against a box and against a ball (both orders).
+    physics::CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
+    physics::SphereCapsuleAlgorithm::CreateFunc capsuleSphere, sphereCapsule;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

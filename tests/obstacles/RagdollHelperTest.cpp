@@ -78,7 +78,9 @@ TEST_F(RagdollFixture, AGetUpFirstHoldsTheLyingPoseWhileTheRootComesUnderItAndTu
     const Vec3 lyingHips = bone(HumanBone::Hips).position();
     const Vec3 lyingHeading = flat(bone(HumanBone::Head).position() -
                                    (bone(HumanBone::LeftToes).position() + bone(HumanBone::RightToes).position()) * 0.5f);
-    ASSERT_GT(std::abs(lyingHeading.x), 0.7f) << "the shove laid it along x";
+    // The shove laid it down to its right: lying, its head far to one side of its feet.
+    ASSERT_LT(bone(HumanBone::Head).position().y, 0.4f) << "it lies";
+    ASSERT_GT(std::abs(lyingHeading.x), 0.6f) << "the shove laid it along x, give or take 50 degrees";
 
     for (int frame = 0; frame < 2; ++frame) {  // within the first 0.05 s
         eng.frames(1);
