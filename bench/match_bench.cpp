@@ -5,6 +5,7 @@
 #include "app/HeadlessMatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "match/ScoreManager.h"
 #include "scenes/Scenes.h"
@@ -21,6 +22,7 @@ void autoplayMatches(benchmark::State& state, int totalLevel) {
     registerScenes();
     engine::Log::setQuiet(true);
     double gameSeconds = 0, wallSeconds = 0;
+    const double librarySecondsBefore = engine::PhysicsWorld::librarySeconds();
     std::vector<double> lastRoundFrames;
     uint64_t seed = 1;
     for (auto _ : state) {
@@ -44,6 +46,11 @@ void autoplayMatches(benchmark::State& state, int totalLevel) {
     }
     std::sort(lastRoundFrames.begin(), lastRoundFrames.end());
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    // What Bullet's own step costs per game second, and its share of the wall time: the part
+    // of a match that no change to the game's own code can take away.
+    const double librarySeconds = engine::PhysicsWorld::librarySeconds() - librarySecondsBefore;
+    state.counters["bullet_ms_per_game_s"] = 1000 * librarySeconds / gameSeconds;
+    state.counters["bullet_share"] = librarySeconds / wallSeconds;
     if (!lastRoundFrames.empty()) {
         state.counters["last_round_median_us"] = lastRoundFrames[lastRoundFrames.size() / 2];
         state.counters["last_round_worst_us"] = lastRoundFrames.back();

@@ -196,6 +196,9 @@ public:
     Vec3 gravity() const;
     int bodyCount() const;
     int constraintCount() const;  // joints made into Bullet constraints right now
+    // Wall seconds spent inside Bullet's own step by every world this thread stepped so far: what
+    // the physics library costs a benchmark, apart from the engine around it.
+    static double librarySeconds();
 
     // Colliders on layers `a` and `b` never touch (no response, no contact or trigger event).
     // Read when a pair first overlaps: set it while the scene is built.

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -737,6 +738,10 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
 
 // ---- PhysicsWorld ----
 
+namespace {
+thread_local double gLibrarySeconds = 0;  // on the thread that steps the worlds
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -747,7 +752,9 @@ void PhysicsWorld::step(float dt) {
     w.syncStatics();
     w.flush();
     w.syncBeforeStep(dt);
+    const auto start = std::chrono::steady_clock::now();
     w.world.stepSimulation(dt, 1, dt);
+    gLibrarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     w.writeBack(w.awake);
     w.contacts->collect(w.dispatcher, w.woken);
     w.writeBack(w.woken);
@@ -760,5 +767,6 @@ void PhysicsWorld::step(float dt) {
 Vec3 PhysicsWorld::gravity() const { return toVec(impl_->gravity); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::constraintCount() const { return impl_->madeJoints; }
+double PhysicsWorld::librarySeconds() { return gLibrarySeconds; }
 
 }  // namespace engine
