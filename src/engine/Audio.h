@@ -25,7 +25,7 @@ struct AudioClip {
     float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0; }
 };
 
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
 public:
     std::shared_ptr<const AudioClip> clip;
     float volume() const { return volume_; }

@@ -21,6 +21,8 @@
 #include "engine/Routine.h"
 
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -105,5 +107,19 @@ private:
     static constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
     uint8_t emptyHooks_ = 0;
 };
+
+// `c` as a T, or null. Lookups by type run every frame; for a final T the exact type says it
+// all, and comparing it costs a fraction of dynamic_cast's walk up the class tree.
+template <class T, class C>
+T* componentAs(C* c) {
+    if constexpr (std::is_final_v<T>) {
+        if constexpr (std::is_base_of_v<std::remove_cv_t<C>, std::remove_cv_t<T>>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace engine

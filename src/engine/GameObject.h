@@ -62,6 +62,10 @@ public:
 private:
     friend class Scene;
     Component* attach(std::unique_ptr<Component> c);
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const;
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
@@ -78,16 +82,21 @@ template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
+}
+
+template <class T>
+void GameObject::appendComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (!c->isDestroying())
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    appendComponents(out);
     return out;
 }
 
@@ -100,13 +109,20 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
+// Below an active object, a child is active when it is active itself.
+template <class T>
+void GameObject::appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    appendComponents(out);
+    for (Transform* c : transform_->children()) {
+        const GameObject& child = c->gameObject();
+        if (includeInactive || child.activeSelf_) child.appendComponentsInChildren(out, includeInactive);
+    }
+}
+
 template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
-    for (Transform* c : transform_->children())
-        for (T* t : c->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    if (includeInactive || activeInHierarchy()) appendComponentsInChildren(out, includeInactive);
     return out;
 }
 

@@ -40,7 +40,7 @@ struct MeshData {
     uint64_t version = 0;  // bump after editing so the renderer re-uploads
 };
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
 protected:
     bool hasFrameHooks() const override { return false; }
 
@@ -62,7 +62,7 @@ public:
 // "upperleg"/"thigh" the shorts, "lowerleg"/"calf"/"shin" the sock, "foot" the boot; a "head"
 // bone gets a head with hair, a "hand" bone a fist (gloved when `hasGloves`). A figure with no
 // bones is drawn standing at its object. The figure's blob shadow lies under its first bone.
-class FigureRenderer : public Behaviour {
+class FigureRenderer final : public Behaviour {
 protected:
     bool hasFrameHooks() const override { return false; }
 

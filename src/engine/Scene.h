@@ -131,7 +131,7 @@ std::vector<T*> Scene::liveComponents() const {
     std::vector<T*> out;
     for (Behaviour* b : behaviours_)
         if (b && b->isLive())
-            if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
+            if (T* t = componentAs<T>(b)) out.push_back(t);
     return out;
 }
 

@@ -85,7 +85,7 @@ private:
 
 enum class TextAlign { Left, Center, Right };
 
-class UIText : public UIElement {
+class UIText final : public UIElement {
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced

@@ -27,7 +27,7 @@ namespace engine {
 class Rigidbody;
 }
 
-class GoalKeeper : public engine::Behaviour {
+class GoalKeeper final : public engine::Behaviour {
 public:
     // The zone the keeper stands in, from its x: Left below -0.5, Right from 0.5 on.
     enum class dir : std::int32_t { Center = 0, Left = 1, Right = 2 };

@@ -19,7 +19,7 @@ struct Template;
 // for an empty template.
 void SpawnFunny(const engine::Template& ragdoll, const engine::Vec3& position, const engine::Quat& rotation);
 
-class ForceRagdoll : public engine::Behaviour {
+class ForceRagdoll final : public engine::Behaviour {
 public:
     engine::Ref<engine::Rigidbody> _rbody;
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-class MoveObstacle : public engine::Behaviour {
+class MoveObstacle final : public engine::Behaviour {
 public:
     static constexpr float kRestartDistance = 0.5f;
     static constexpr float kSlideSpeed = 0.25f;

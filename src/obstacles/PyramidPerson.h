@@ -14,7 +14,7 @@
 
 #include <vector>
 
-class PyramidPerson : public engine::Behaviour {
+class PyramidPerson final : public engine::Behaviour {
 public:
     bool ispyramind = true;
     engine::Ref<RagdollHelper> _ragHelper;

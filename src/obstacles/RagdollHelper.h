@@ -26,7 +26,7 @@
 
 #include <vector>
 
-class RagdollHelper : public engine::Behaviour {
+class RagdollHelper final : public engine::Behaviour {
 public:
     enum class RagdollState { animated = 0, ragdolled = 1, blendToAnim = 2 };
 

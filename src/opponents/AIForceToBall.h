@@ -17,7 +17,7 @@
 
 #include <optional>
 
-class AIForceToBall : public BallBehaviour {
+class AIForceToBall final : public BallBehaviour {
 public:
     std::optional<int> owner() const override;
     int bonusOwner() const override;

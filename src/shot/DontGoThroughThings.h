@@ -18,7 +18,7 @@ class Rigidbody;
 class Collider;
 }
 
-class DontGoThroughThings : public engine::Behaviour {
+class DontGoThroughThings final : public engine::Behaviour {
 public:
     uint32_t layerMask = engine::Layers::AllMask;
     float skinWidth = 0.1f;

@@ -27,7 +27,7 @@
 
 #include <optional>
 
-class ForceToBall : public BallBehaviour {
+class ForceToBall final : public BallBehaviour {
 public:
     engine::Ref<engine::GameObject> _effect;
     engine::Template _ScorePreab;

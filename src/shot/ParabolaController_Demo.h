@@ -30,7 +30,7 @@ class AudioSource;
 class ForceToBall;
 class AIForceToBall;
 
-class ParabolaController_Demo : public engine::Behaviour {
+class ParabolaController_Demo final : public engine::Behaviour {
 public:
     // The height profile y = a x^2 + b x + c over the chord, and its vertex E.
     class Parabola2D {

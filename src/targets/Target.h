@@ -22,7 +22,7 @@
 class AIForceToBall;
 class ForceToBall;
 
-class Target : public engine::Behaviour {
+class Target final : public engine::Behaviour {
 public:
     static constexpr float kPushBack = -1500;
 
