@@ -118,7 +118,9 @@ void buildResult(engine::GameObject& canvas, const ResultPictures& pictures, Hud
 
 }  // namespace
 
-ResultPictures makeResultPictures() {
+namespace {
+
+ResultPictures drawResultPictures() {
     ResultPictures pictures;
     const char* who[3] = {"Player", "Opponent0", "Opponent1"};
     for (int i = 0; i < 3; ++i) {
@@ -128,6 +130,15 @@ ResultPictures makeResultPictures() {
         pictures.badges.push_back(pictures::badge(std::string("Badge") + who[i], 96, bottom));
     }
     return pictures;
+}
+
+}  // namespace
+
+// Drawn once a run: the pictures never change, and drawing them cost each match's scene load
+// about a third of its time.
+ResultPictures makeResultPictures() {
+    static const ResultPictures drawn = drawResultPictures();
+    return drawn;
 }
 
 HudParts buildHud(engine::Scene& scene, const ResultPictures& pictures) {
