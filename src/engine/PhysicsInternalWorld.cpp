@@ -31,7 +31,12 @@ int depthOf(const Transform& t) {
     return d;
 }
 
-btTransform worldPose(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+btTransform worldPose(const Transform& t) {
+    Vec3 position;
+    Quat rotation;
+    t.worldPose(position, rotation);
+    return btTransform(toBt(rotation), toBt(position));
+}
 
 Vec3 colliderCenter(const Collider& c) {
     if (auto* s = dynamic_cast<const SphereCollider*>(&c)) return s->center();

@@ -69,6 +69,30 @@ Quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
+void Transform::worldPose(Vec3& position, Quat& rotation) const {
+    // The rotations are composed from the root down, as rotation() does, so that both give
+    // the same bits.
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    position = localPosition_;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        position = p->localPosition_ + p->localRotation_ * (p->localScale_ * position);
+        if (depth == kMaxDepth) {
+            rotation = this->rotation();
+            return;
+        }
+        chain[depth++] = p;
+    }
+    if (depth == 0) {
+        rotation = localRotation_;
+        return;
+    }
+    rotation = chain[depth - 1]->localRotation_;
+    for (int i = depth - 2; i >= 0; --i) rotation = rotation * chain[i]->localRotation_;
+    rotation = rotation * localRotation_;
+}
+
 Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }

@@ -38,6 +38,8 @@ public:
 
     Vec3 position() const;
     Quat rotation() const;
+    // Both in one walk up the parents.
+    void worldPose(Vec3& position, Quat& rotation) const;
     Vec3 lossyScale() const;
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
