@@ -24,7 +24,7 @@
 #include "engine/Settings.h"
 
 #include <benchmark/benchmark.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include "engine/PhysicsCapsuleContacts.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -119,18 +119,12 @@ void PhysicsWorldStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
 
-// The engine's collision set-up, in a bare world: Bullet's sphere-box routine registered for
-// both orders.
+// The engine's collision set-up, in a bare world: its contact routines registered.
 struct BareCollision {
     btDefaultCollisionConfiguration config;
-    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
-    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    engine::physics::ContactRoutines routines;
     btCollisionDispatcher dispatcher{&config};
-    BareCollision() {
-        boxSphere.m_swapped = true;
-        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    }
+    BareCollision() { routines.registerWith(dispatcher); }
 };
 
 struct BareWorld {

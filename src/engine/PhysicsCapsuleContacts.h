@@ -10,6 +10,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 namespace engine::physics {
 
@@ -65,6 +66,17 @@ public:
 private:
     btPersistentManifold* manifold_ = nullptr;
     bool swapped_;  // the capsule is the pair's second object
+};
+
+// The routines a world's dispatcher uses instead of Bullet's defaults, for both orders of each
+// pair: Bullet's own sphere-box routine (its default set-up leaves it out, and a ball against
+// the pitch, the net or a trigger went through the general convex solver) and the two above.
+struct ContactRoutines {
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
+    SphereCapsuleAlgorithm::CreateFunc capsuleSphere, sphereCapsule;
+    // `dispatcher` must not outlive this.
+    void registerWith(btCollisionDispatcher& dispatcher);
 };
 
 // The segment of a capsule in world space and its radius.

@@ -17,7 +17,6 @@
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -222,13 +221,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     btDefaultCollisionConfiguration config;
-    // Bullet's own sphere-box routine, for both orders: without it a ball against the pitch,
-    // the net or the goal trigger goes through the general convex solver every step.
-    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
-    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    // Our own routines for a limb's capsule against a box and against a ball (both orders).
-    physics::CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
-    physics::SphereCapsuleAlgorithm::CreateFunc capsuleSphere, sphereCapsule;
+    physics::ContactRoutines routines;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

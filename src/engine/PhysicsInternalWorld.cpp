@@ -259,15 +259,7 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
 // ---- PhysicsWorld::Impl ----
 
 PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
-    boxSphere.m_swapped = true;
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    boxCapsule.m_swapped = true;
-    sphereCapsule.m_swapped = true;
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &capsuleSphere);
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &sphereCapsule);
+    routines.registerWith(dispatcher);
     world.setGravity(gravity);
     // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
     // the body), so Bullet need not refresh every bound every step.

@@ -10,9 +10,6 @@
 
 namespace {
 
-using engine::physics::CapsuleBoxAlgorithm;
-using engine::physics::SphereCapsuleAlgorithm;
-
 struct Deepest {
     int points = 0;
     btScalar depth = BT_LARGE_FLOAT;
@@ -44,20 +41,13 @@ struct Pair {
     btDbvtBroadphase plainBroadphase, ownBroadphase;
     btCollisionWorld plain{&plainDispatcher, &plainBroadphase, &config};
     btCollisionWorld own{&ownDispatcher, &ownBroadphase, &config};
-    CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
-    SphereCapsuleAlgorithm::CreateFunc capsuleSphere, sphereCapsule;
+    engine::physics::ContactRoutines routines;
     btCapsuleShape capsule{0.1f, 0.5f};
     btBoxShape box{btVector3(1, 0.5f, 0.8f)};
     btSphereShape ball{0.11f};
     btCollisionObject objects[2][2];  // [world][first, second]
 
-    Pair() {
-        boxCapsule.m_swapped = sphereCapsule.m_swapped = true;
-        ownDispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
-        ownDispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
-        ownDispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &capsuleSphere);
-        ownDispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &sphereCapsule);
-    }
+    Pair() { routines.registerWith(ownDispatcher); }
 
     // Places `firstShape` at `firstPose` and `secondShape` at `secondPose` in both worlds, steps
     // each world's narrowphase once, and returns the deepest point of each.
