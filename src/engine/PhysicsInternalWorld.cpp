@@ -56,6 +56,7 @@ namespace {
 constexpr int kStillStepsBeforeSleep = 2;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+constexpr float kSettledResidual = 1e-7f;
 
 float maxComponent(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
 
@@ -260,6 +261,11 @@ void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 PhysicsWorld::Impl::Impl() : contacts(std::make_unique<Contacts>()) {
     routines.registerWith(dispatcher);
+    // The solver stops iterating on a step once its corrections have died away (the squares
+    // of the impulses one round changed sum below this, in (N s)^2): an island of contacts
+    // alone (a ball on the pitch, the keeper on its feet) settles in about six rounds of the
+    // ten, while a falling figure's joints take all ten.
+    world.getSolverInfo().m_leastSquaresResidualThreshold = kSettledResidual;
     world.setGravity(gravity);
     // Sleeping bodies and statics keep their bounds; whatever moves one updates it (or wakes
     // the body), so Bullet need not refresh every bound every step.
