@@ -74,8 +74,8 @@ btScalar nearestAlong(const btVector3& a, const btVector3& b, const btVector3& h
     return (lo + hi) / 2;
 }
 
-// An interior point is worth a contact of its own only when it is clearly nearer the box than
-// both ends: against a face the ends are always the nearest.
+// The segment's interior point is taken over its nearer end only when clearly nearer the box:
+// against a face an end is always the nearest, or ties with the whole segment.
 constexpr btScalar kInteriorGain = 1e-3f;
 
 btPersistentManifold* manifoldFor(btDispatcher* dispatcher, const btCollisionObject* capsule,

@@ -14,9 +14,10 @@
 
 namespace engine::physics {
 
-// Closest points of a capsule and a box. Up to three points a step: each end of the capsule's
-// segment, and the point of the segment deepest in or nearest to the box when it is nearer
-// than both ends (a limb lying across an edge).
+// Closest points of a capsule and a box. One point a step, as Bullet's general solver gives:
+// the nearer end of the capsule's segment, or the point of the segment deepest in or nearest
+// to the box when that is clearly nearer than both ends (a limb lying across an edge). The
+// manifold gathers the points of a limb lying on a face over the steps.
 class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,

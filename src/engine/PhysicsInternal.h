@@ -13,8 +13,8 @@
 #pragma once
 
 #include "engine/Joints.h"
-#include "engine/PhysicsCapsuleContacts.h"
 #include "engine/Physics.h"
+#include "engine/PhysicsCapsuleContacts.h"
 #include "engine/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
