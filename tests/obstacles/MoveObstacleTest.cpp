@@ -127,7 +127,9 @@ TEST_F(ObstacleFixture, ANewObstacleBlinksThreeTimesInHalfASecondThenJoinsPhysic
         if (!bodyShown()) lastDark = engine::Time::time() - born;
         if (shown && !bodyShown()) ++darkPhases;
         shown = bodyShown();
-        if (engine::Time::time() - born < 0.45f) EXPECT_TRUE(rootKinematic());
+        if (engine::Time::time() - born < 0.45f) {
+            EXPECT_TRUE(rootKinematic());
+        }
     }
     EXPECT_EQ(darkPhases, 3);
     EXPECT_NEAR(lastDark, 0.5f, 0.05f);

@@ -38,8 +38,8 @@ struct SpawnerFixture : GameSceneFixture {
     }
     // The child of `anchor` the object stands on, or -1.
     static int spotOf(const engine::GameObject& obstacle, const engine::Transform& anchor) {
-        for (size_t i = 0; i < anchor.childCount(); ++i)
-            if (engine::distance(anchor.child(i)->position(), obstacle.transform().position()) < 1e-3f) return static_cast<int>(i);
+        for (int i = 0; i < anchor.childCount(); ++i)
+            if (engine::distance(anchor.child(i)->position(), obstacle.transform().position()) < 1e-3f) return i;
         return -1;
     }
     // The player's overall level, set after the match controller has read the stored one.

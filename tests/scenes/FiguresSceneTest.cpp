@@ -90,7 +90,9 @@ TEST_F(FiguresScene, ThrownBallsKnockTheFigureOverAndItGetsUpAndWalksBackEachTim
         if (now != last && now == RagdollHelper::RagdollState::ragdolled) ++falls;
         if (now != last && now == RagdollHelper::RagdollState::animated) ++getUps;
         if (now == RagdollHelper::RagdollState::ragdolled) lowestHead = std::min(lowestHead, head.position().y);
-        if (now == RagdollHelper::RagdollState::blendToAnim) EXPECT_GE(root.position().y, 0);
+        if (now == RagdollHelper::RagdollState::blendToAnim) {
+            EXPECT_GE(root.position().y, 0);
+        }
         last = now;
     }
     EXPECT_EQ(thrower->thrown, 3);

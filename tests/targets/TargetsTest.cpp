@@ -246,7 +246,9 @@ TEST(TargetTrigger, OnlyBallsThatCanStillScoreKnockAFigureDown) {
         EXPECT_FALSE(f.sm->isRagDollTouch);
         EXPECT_EQ(c.knocksDown ? 1 : 0, f.hitCues());
         EXPECT_TRUE(engine::Haptics::recorded().empty()) << "no impulse for an opponent's ball";
-        if (c.knocksDown) EXPECT_TRUE(ball->getComponent<engine::Rigidbody>()->useGravity()) << "out of its flight";
+        if (c.knocksDown) {
+            EXPECT_TRUE(ball->getComponent<engine::Rigidbody>()->useGravity()) << "out of its flight";
+        }
     }
 }
 
