@@ -88,7 +88,9 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
         EXPECT_EQ(static_cast<int>(r), spots[r].round);
         EXPECT_LT(distance(spots[r].camera, spots[r].view), 1e-3f);
         EXPECT_NEAR(spots[r].kickerZ, spots[r].kicker.z, 1e-3f);
-        if (r > 0) EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
+        if (r > 0) {
+            EXPECT_GT(spots[r].kicker.z, spots[r - 1].kicker.z + 0.5f);
+        }
     }
 
     // The win is on disk: reopen the file as a new run would.
@@ -169,7 +171,9 @@ TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
     EXPECT_LT(second.score, 30);
     EXPECT_GE(second.score, third.score);
     // Competitor order: the player, opponent 0, opponent 1.
-    if (second.score == third.score) EXPECT_GT(&second, &third) << "a tie goes to the later competitor";
+    if (second.score == third.score) {
+        EXPECT_GT(&second, &third) << "a tie goes to the later competitor";
+    }
 
     EXPECT_GT(goals[0] + goals[1], 20);
     EXPECT_EQ(0, goalsWithoutTheirBall[0]) << "opponent 0 scored without its ball entering the goal";

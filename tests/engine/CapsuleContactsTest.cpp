@@ -99,7 +99,9 @@ void expectSame(const Deepest& plain, const Deepest& own, const std::string& wha
     // Bullet's solver reaches its answer to within its own tolerances, a millimetre or so.
     EXPECT_NEAR(own.depth, plain.depth, 2e-3f);
     EXPECT_GT(own.normal.dot(plain.normal), std::cos(3 * SIMD_PI / 180)) << "normals apart";
-    if (!tie) EXPECT_LT((own.onSecond - plain.onSecond).length(), 0.01f) << "points apart";
+    if (!tie) {
+        EXPECT_LT((own.onSecond - plain.onSecond).length(), 0.01f) << "points apart";
+    }
 }
 
 struct Case {
