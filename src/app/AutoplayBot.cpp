@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "goal/GoalKeeper.h"
@@ -49,6 +50,10 @@ double byLevel(double level, double atBest, double atWorst) {
 
 BotSkill BotSkill::ofPlayer(int totalLevel) {
     return {std::min(1.0, kDefault + kGainPerWin * std::max(0, totalLevel))};
+}
+
+BotSkill BotSkill::given(std::optional<double> level) {
+    return level ? BotSkill{*level} : ofPlayer(Settings::getInt("TotalLevel", 0));
 }
 
 double BotSkill::carelessShare() const { return byLevel(level, 0.05, 0.6); }

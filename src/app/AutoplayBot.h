@@ -42,6 +42,8 @@ struct BotSkill {
     // plays better: the default at first, up to 1 from ten wins on. The opponents get better
     // with the stored level too.
     static BotSkill ofPlayer(int totalLevel);
+    // `level` when one is given; none: the player's skill at the stored "TotalLevel".
+    static BotSkill given(std::optional<double> level);
 
     double carelessShare() const;  // straight and low through the figure in the way
     double highShare() const;      // over the bar

@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 #include "engine/Time.h"
 
 #include <chrono>
@@ -38,17 +37,11 @@ bool isFlowScene(const std::string& sceneName) {
     return sceneName == kMenuSceneName || sceneName == kProgressSceneName;
 }
 
-namespace {
-BotSkill skillFor(const HeadlessMatchOptions& o) {
-    return o.skillOfPlayer ? BotSkill::ofPlayer(Settings::getInt("TotalLevel", 0)) : o.botSkill;
-}
-}  // namespace
-
 bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene, MatchSummary& out, bool& playedMatch) {
     Random::seed(o.seed);
     if (loadScene && !eng.loadSceneNow(o.scene)) return false;
     playedMatch = false;
-    AutoplayBot player(o.seed, skillFor(o));
+    AutoplayBot player(o.seed, BotSkill::given(o.botSkill));
     FlowBot flow;
     if (o.autoplay) player.attach(eng, &flow);
     std::unique_ptr<MatchRecorder> recorder;
@@ -89,7 +82,7 @@ bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& 
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
     if (o.autoplay && isMatchScene(o.scene)) {
-        bot = std::make_unique<AutoplayBot>(o.seed, skillFor(o));
+        bot = std::make_unique<AutoplayBot>(o.seed, BotSkill::given(o.botSkill));
         bot->attach(eng);
     }
     MatchRecorder recorder(o.seed);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -24,8 +25,8 @@ struct HeadlessMatchOptions {
     bool autoplay = true;
     int frames = -1;  // -1: until the match is over
     uint64_t seed = 0;  // seeds engine::Random and the bot when the run starts
-    BotSkill botSkill;  // how well the autoplay bot plays
-    bool skillOfPlayer = false;  // instead: BotSkill::ofPlayer of each match's stored level
+    // How well the autoplay bot plays, 0 to 1; none: a player's, at each match's stored level.
+    std::optional<double> botSkill = BotSkill::kDefault;
     std::function<void()> afterFrame;  // observers (tests, benchmarks)
 };
 

@@ -60,8 +60,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
-    if (o.botSkill) h.botSkill.level = *o.botSkill;
-    h.skillOfPlayer = !o.botSkill;
+    h.botSkill = o.botSkill;
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     if (h.scene == scenes::kDismountSceneName) {
         DismountRun run;
@@ -100,8 +99,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     FlowBot flow;
     DismountBot dismount;
     if (o.autoplay) {
-        bot = std::make_unique<AutoplayBot>(
-            seed, o.botSkill ? BotSkill{*o.botSkill} : BotSkill::ofPlayer(Settings::getInt("TotalLevel", 0)));
+        bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(o.botSkill));
         eng.beforeInputSample = [&] {
             flow.tick();
             const std::string scene = SceneManager::activeSceneName();

@@ -15,11 +15,10 @@
 // object is deactivated or destroyed, but not when the behaviour is merely disabled.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace engine::physics {
 namespace {
@@ -78,11 +77,6 @@ btScalar nearestAlong(const btVector3& a, const btVector3& b, const btVector3& h
 // against a face an end is always the nearest, or ties with the whole segment.
 constexpr btScalar kInteriorGain = 1e-3f;
 
-btPersistentManifold* manifoldFor(btDispatcher* dispatcher, const btCollisionObject* capsule,
-                                  const btCollisionObject* other) {
-    return dispatcher->needsCollision(capsule, other) ? dispatcher->getNewManifold(capsule, other) : nullptr;
-}
-
 }  // namespace
 
 Segment capsuleSegment(const btCapsuleShape& capsule, const btTransform& pose) {
@@ -101,109 +95,81 @@ void ContactRoutines::registerWith(btCollisionDispatcher& dispatcher) {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &sphereCapsule);
 }
 
-// ---- capsule and box ----
+// ---- what both routines share ----
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                                         const btCollisionObjectWrapper* b, bool swapped)
+CapsulePairAlgorithm::CapsulePairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                           bool swapped)
     : btActivatingCollisionAlgorithm(ci, a, b), swapped_(swapped) {
-    manifold_ = manifoldFor(m_dispatcher, (swapped ? b : a)->getCollisionObject(), (swapped ? a : b)->getCollisionObject());
+    const btCollisionObject* capsule = (swapped ? b : a)->getCollisionObject();
+    const btCollisionObject* other = (swapped ? a : b)->getCollisionObject();
+    if (m_dispatcher->needsCollision(capsule, other)) manifold_ = m_dispatcher->getNewManifold(capsule, other);
 }
 
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
+CapsulePairAlgorithm::~CapsulePairAlgorithm() {
     if (manifold_) m_dispatcher->releaseManifold(manifold_);
 }
 
-void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                           const btDispatcherInfo&, btManifoldResult* result) {
+void CapsulePairAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                            const btDispatcherInfo&, btManifoldResult* result) {
     if (!manifold_) return;
     const btCollisionObjectWrapper* capsuleSide = swapped_ ? b : a;
-    const btCollisionObjectWrapper* boxSide = swapped_ ? a : b;
-    const auto& box = *static_cast<const btBoxShape*>(boxSide->getCollisionShape());
-    const btTransform& boxPose = boxSide->getWorldTransform();
+    const btCollisionObjectWrapper* otherSide = swapped_ ? a : b;
     const Segment s = capsuleSegment(*static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape()),
                                      capsuleSide->getWorldTransform());
+    result->setPersistentManifold(manifold_);
+    touch(s, *otherSide, manifold_->getContactBreakingThreshold(), *result);
+    if (manifold_->getNumContacts()) result->refreshContactPoints();
+}
+
+void CapsulePairAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (manifold_) manifolds.push_back(manifold_);
+}
+
+// ---- capsule and box ----
+
+void CapsuleBoxAlgorithm::touch(const Segment& s, const btCollisionObjectWrapper& boxSide, btScalar threshold,
+                                btManifoldResult& result) const {
+    const auto& box = *static_cast<const btBoxShape*>(boxSide.getCollisionShape());
+    const btTransform& boxPose = boxSide.getWorldTransform();
     // As in Bullet's own routines, the box's surface is its core grown by its margin, edges
     // and corners rounded: a segment against the core, by the capsule's radius and the margin.
     const btVector3 h = box.getHalfExtentsWithoutMargin();
     const btScalar margin = box.getMargin();
     const btScalar radius = s.radius + margin;
     const btVector3 la = boxPose.invXform(s.a), lb = boxPose.invXform(s.b);
-    const btScalar reach = radius + manifold_->getContactBreakingThreshold();
+    const btScalar reach = radius + threshold;
 
-    result->setPersistentManifold(manifold_);
     // Points and normals go in on the box's side, the normal pointing at the capsule.
     const auto report = [&](const btVector3& p) {
         const BoxPoint q = nearestOnBox(p, h);
         if (q.distance >= reach) return;
         const btVector3 normal = boxPose.getBasis() * q.normal;
-        result->addContactPoint(normal, boxPose * q.onBox + normal * margin, q.distance - radius);
+        result.addContactPoint(normal, boxPose * q.onBox + normal * margin, q.distance - radius);
     };
     const btScalar da = signedDistance(la, h), db = signedDistance(lb, h);
     const btVector3 mid = la.lerp(lb, nearestAlong(la, lb, h));
     if (signedDistance(mid, h) < std::min(da, db) - kInteriorGain) report(mid);
     else report(da <= db ? la : lb);
-    if (manifold_->getNumContacts()) result->refreshContactPoints();
-}
-
-void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_) manifolds.push_back(manifold_);
-}
-
-btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                                const btCollisionObjectWrapper* a,
-                                                                                const btCollisionObjectWrapper* b) {
-    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-    return new (memory) CapsuleBoxAlgorithm(ci, a, b, m_swapped);
 }
 
 // ---- sphere and capsule ----
 
-SphereCapsuleAlgorithm::SphereCapsuleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                               const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                               bool swapped)
-    : btActivatingCollisionAlgorithm(ci, a, b), swapped_(swapped) {
-    manifold_ = manifoldFor(m_dispatcher, (swapped ? b : a)->getCollisionObject(), (swapped ? a : b)->getCollisionObject());
-}
-
-SphereCapsuleAlgorithm::~SphereCapsuleAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void SphereCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                              const btDispatcherInfo&, btManifoldResult* result) {
-    if (!manifold_) return;
-    const btCollisionObjectWrapper* capsuleSide = swapped_ ? b : a;
-    const btCollisionObjectWrapper* sphereSide = swapped_ ? a : b;
-    const Segment s = capsuleSegment(*static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape()),
-                                     capsuleSide->getWorldTransform());
-    const btScalar sphereRadius = static_cast<const btSphereShape*>(sphereSide->getCollisionShape())->getRadius();
-    const btVector3 centre = sphereSide->getWorldTransform().getOrigin();
+void SphereCapsuleAlgorithm::touch(const Segment& s, const btCollisionObjectWrapper& sphereSide, btScalar threshold,
+                                   btManifoldResult& result) const {
+    const btScalar sphereRadius = static_cast<const btSphereShape*>(sphereSide.getCollisionShape())->getRadius();
+    const btVector3 centre = sphereSide.getWorldTransform().getOrigin();
 
     const btVector3 axis = s.b - s.a;
     const btScalar length2 = axis.length2();
     const btScalar t = length2 > SIMD_EPSILON ? btClamped((centre - s.a).dot(axis) / length2, btScalar(0), btScalar(1)) : 0;
     const btVector3 toSegment = s.a + axis * t - centre;
     const btScalar gap = toSegment.length();
-
-    result->setPersistentManifold(manifold_);
-    if (gap < sphereRadius + s.radius + manifold_->getContactBreakingThreshold()) {
-        // On the sphere's side, the normal pointing at the capsule's segment (any way out when
-        // the centre sits on it).
-        const btVector3 normal = gap > SIMD_EPSILON ? toSegment / gap : btVector3(0, 1, 0);
-        result->addContactPoint(normal, centre + normal * sphereRadius, gap - sphereRadius - s.radius);
-    }
-    if (manifold_->getNumContacts()) result->refreshContactPoints();
-}
-
-void SphereCapsuleAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_) manifolds.push_back(manifold_);
-}
-
-btCollisionAlgorithm* SphereCapsuleAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                                   const btCollisionObjectWrapper* a,
-                                                                                   const btCollisionObjectWrapper* b) {
-    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
-    return new (memory) SphereCapsuleAlgorithm(ci, a, b, m_swapped);
+    if (gap >= sphereRadius + s.radius + threshold) return;
+    // On the sphere's side, the normal pointing at the capsule's segment (any way out when the
+    // centre sits on it).
+    const btVector3 normal = gap > SIMD_EPSILON ? toSegment / gap : btVector3(0, 1, 0);
+    result.addContactPoint(normal, centre + normal * sphereRadius, gap - sphereRadius - s.radius);
 }
 
 }  // namespace engine::physics

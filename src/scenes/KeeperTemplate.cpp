@@ -88,7 +88,6 @@ void addBlockingColliders(engine::GameObject& root) {
     }
 }
 
-
 }  // namespace
 
 engine::Template goalkeeperTemplate() {

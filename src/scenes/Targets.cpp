@@ -39,7 +39,6 @@ FigureLook targetLook() {
             .skin = Color::hex(0xe0a882), .hair = Color::hex(0xffd23a)};
 }
 
-
 }  // namespace
 
 engine::Template targetFigureTemplate(std::string name) {

@@ -53,7 +53,7 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
     bool sawResultPanel = false, sawWin = false;
     HeadlessMatchOptions o;
     o.seed = 7;
-    o.botSkill.level = 1;  // a strong player, who wins
+    o.botSkill = 1;  // a strong player, who wins
     o.afterFrame = [&] {
         const ScoreManager* sm = ScoreManager::_instance.get();
         const GameManager* gm = GameManager::_instance.get();
@@ -131,7 +131,7 @@ TEST_F(WholeMatch, AMatchTheOpponentsWinStoresNothingAndRanksByTheScores) {
     std::array<int, 2> lastScore{}, goals{}, goalsWithoutTheirBall{};
     HeadlessMatchOptions o;
     o.seed = 4;
-    o.botSkill.level = 0;  // a beginner, who loses by far
+    o.botSkill = 0;  // a beginner, who loses by far
     o.afterFrame = [&] {
         const ScoreManager* sm = ScoreManager::_instance.get();
         if (sm && !over) {  // up to the frame of the finish
