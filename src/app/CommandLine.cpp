@@ -36,6 +36,7 @@ std::string usageText() {
            "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
            "                       (default: 4 on a graphics card, none on a software renderer)\n"
            "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
+           "  --version            print the program's version\n"
            "  --help               this text\n";
 }
 
@@ -44,7 +45,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--trace", &o.trace},
-        {"--summary-json", &o.summaryJson}, {"--help", &o.help},
+        {"--summary-json", &o.summaryJson}, {"--help", &o.help}, {"--version", &o.version},
     };
     const std::map<std::string, Handler> valued = {
         {"--scene", [&](const std::string& v) { o.scene = v; return v.empty() ? "--scene needs a scene name" : ""; }},

@@ -2,7 +2,7 @@
 //
 //   football [--scene NAME] [--headless] [--autoplay] [--bot-skill K] [--matches N] [--seed S]
 //            [--settings PATH] [--frames N] [--screenshot FILE.png] [--trace]
-//            [--summary-json] [--font FILE.ttf] [--samples N] [--reward 0|1] [--help]
+//            [--summary-json] [--font FILE.ttf] [--samples N] [--reward 0|1] [--version] [--help]
 //
 // Unknown options and bad values are one clear error line and exit code 2.
 #pragma once
@@ -30,6 +30,7 @@ struct CommandLine {
     bool trace = false;
     bool summaryJson = false;
     bool help = false;
+    bool version = false;
     std::optional<int> reward;  // the reward the progression screen offers first (0 won, 1 lost)
 };
 

@@ -1,5 +1,6 @@
 #include "app/MatchRecorder.h"
 
+#include "app/Version.h"
 #include "engine/GameObject.h"
 #include "engine/NumberText.h"
 #include "engine/Physics.h"
@@ -136,6 +137,7 @@ std::string toJson(const MatchSummary& s) {
     j["xp"] = s.xpAfter;
     j["map"] = s.mapAfter;
     j["wall_ms"] = std::round(s.wallMilliseconds);
+    j["version"] = programVersion();
     return j.dump();
 }
 

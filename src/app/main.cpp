@@ -1,6 +1,7 @@
 // football: the swipe-shot football game. See CommandLine.h for the options.
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "app/Version.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::printf("football %s\n", programVersion());
         return 0;
     }
     try {

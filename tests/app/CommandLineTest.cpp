@@ -1,7 +1,11 @@
 // The program's command line: good options, and one clear error for everything else.
 #include "app/CommandLine.h"
+#include "app/Version.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -70,6 +74,18 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
         EXPECT_EQ(std::string::npos, r.error.find('\n')) << "one line";
     }
+}
+
+TEST(CommandLine, VersionPrintsTheBuildsVersionAndExitsZero) {
+    const std::string version = programVersion();
+    EXPECT_EQ(0u, version.rfind("1.", 0)) << version;
+    FILE* pipe = popen((std::string(FOOTBALL_BINARY) + " --version").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(0, pclose(pipe));
+    EXPECT_EQ("football " + version + "\n", out);
 }
 
 }  // namespace

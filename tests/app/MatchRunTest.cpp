@@ -48,7 +48,7 @@ std::vector<nlohmann::json> summariesOf(const std::string& args) {
 
 // What a match played, leaving out the seed, the stored levels after it and the wall time.
 nlohmann::json play(nlohmann::json summary) {
-    for (const char* key : {"seed", "total_level", "current_level", "wall_ms"}) summary.erase(key);
+    for (const char* key : {"seed", "total_level", "current_level", "wall_ms", "version"}) summary.erase(key);
     return summary;
 }
 

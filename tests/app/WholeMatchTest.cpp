@@ -1,5 +1,6 @@
 // Whole matches of the real game scene, headless, with the autoplay bot on the player's side.
 #include "app/HeadlessMatch.h"
+#include "app/Version.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
@@ -205,7 +206,9 @@ TEST_F(WholeMatch, TodaysSeedsPlayTheirKnownMatches) {
         MatchSummary s;
         ASSERT_TRUE(runHeadlessMatch(eng, o, s));
         nlohmann::json got = nlohmann::json::parse(toJson(s));
+        EXPECT_EQ(got["version"], programVersion());
         got.erase("wall_ms");
+        got.erase("version");
         EXPECT_EQ(want, got);
     }
 }
