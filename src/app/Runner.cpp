@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "match/PlayerOptions.h"
 #include "platform/Platform.h"
 #include "progress/PendingReward.h"
 #include "scenes/DismountScene.h"
@@ -136,6 +137,7 @@ int runProgram(const CommandLine& o) {
         }
         Log::warning(problem + "; playing without saving");
     }
+    PlayerOptions::apply();
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
     if (o.reward) PendingReward::offer(*o.reward);

@@ -20,7 +20,7 @@ void AudioSource::trace(const AudioClip& c, float voiceVolume, bool oneShot) con
 }
 
 void AudioSource::play() {
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !soundOn_ || !isActiveAndEnabled()) return;
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.oneShot; }),
                   voices_.end());
     voices_.push_back({clip, 0, 1, false});
@@ -30,7 +30,7 @@ void AudioSource::play() {
 void AudioSource::stop() { voices_.clear(); }
 
 void AudioSource::playOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
-    if (!c || !isActiveAndEnabled()) return;
+    if (!c || !soundOn_ || !isActiveAndEnabled()) return;
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
     voices_.push_back({c, 0, scale, true});
     trace(*c, volume_ * scale, true);
@@ -59,7 +59,7 @@ void AudioSource::advance(double seconds) {
 
 void AudioSource::mixInto(float* out, int frames, int rate) {
     if (rate <= 0 || frames <= 0) return;
-    const float gain = mute_ ? 0.0f : volume_;
+    const float gain = mute_ || !soundOn_ ? 0.0f : volume_;
     const auto mixVoice = [&](Voice& v) {
         const std::vector<float>& s = v.clip->samples;
         const bool loops = loop && !v.oneShot;

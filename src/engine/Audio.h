@@ -8,6 +8,9 @@
 // stops its voices. Muted voices go on advancing in silence.
 // play() and playOneShot() are traced: source, clip, voice volume, "play"/"oneshot",
 // "muted"/"unmuted".
+// The player's sound switch (`setSoundOn`) holds for every source of the process: while it is
+// off, play() and playOneShot() start nothing and are not traced, and voices already playing
+// go on in silence.
 #pragma once
 
 #include "engine/Component.h"
@@ -57,6 +60,8 @@ public:
     // instead (and so advances them) once it has set this.
     static void setMixedByDevice(bool on) { mixedByDevice_ = on; }
     static bool mixedByDevice() { return mixedByDevice_; }
+    static void setSoundOn(bool on) { soundOn_ = on; }
+    static bool soundOn() { return soundOn_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -65,6 +70,7 @@ public:
 private:
     void trace(const AudioClip& c, float voiceVolume, bool oneShot) const;
     static inline bool mixedByDevice_ = false;
+    static inline bool soundOn_ = true;
     float volume_ = 1;
     bool mute_ = false;
     std::vector<Voice> voices_;

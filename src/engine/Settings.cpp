@@ -600,7 +600,21 @@ void Settings::deleteAll() {
     asRead().values = Json::object();
 }
 
-bool Settings::save() {
+bool Settings::save() { return write(true); }
+
+bool Settings::saveReplacingBackup() {
+    dirty_ = true;
+    if (!write(false)) return false;
+    if (path_.empty()) return true;
+    const std::string backup = path_ + ".bak";
+    if (onDisk_ && !writeDurably(backup, *onDisk_)) return true;
+    // No new file to copy, or the copy failed: no backup is better than the old one.
+    if (::unlink(backup.c_str()) == 0 || errno == ENOENT) return true;
+    Log::warning("could not renew the backup of " + path_ + ": " + errorText("cannot remove " + backup));
+    return false;
+}
+
+bool Settings::write(bool backUpPrevious) {
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;
@@ -618,7 +632,7 @@ bool Settings::save() {
         dirty_ = false;
         return true;
     }
-    if (!problem && onDisk_) {
+    if (!problem && onDisk_ && backUpPrevious) {
         if (auto backupProblem = writeDurably(path_ + ".bak", *onDisk_); backupProblem && !failing_)
             Log::warning("could not keep the backup of " + path_ + ": " + *backupProblem);
     }

@@ -54,9 +54,15 @@ public:
     // Writes now if anything changed; false (with a warning) when the write failed, in which
     // case the old file is kept and the settings stay dirty, so the next save tries again.
     static bool save();
+    // Starting over: writes now, and the backup becomes a copy of the new file instead of the
+    // previous one, so nothing older survives beside it (a backup that cannot be renewed is
+    // removed). False (with a warning) when the file could not be written or the old backup
+    // could not be removed.
+    static bool saveReplacingBackup();
     static bool dirty() { return dirty_; }
 
 private:
+    static bool write(bool backUpPrevious);
     static void set(const std::string& key, Value v);
     static void judgeStored(const std::string& key, const char* wanted);
     static std::map<std::string, Value> values_;

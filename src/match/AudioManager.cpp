@@ -1,6 +1,7 @@
 #include "match/AudioManager.h"
 
 #include "engine/Routine.h"
+#include "match/PlayerOptions.h"
 
 engine::Ref<AudioManager> AudioManager::_instance;
 
@@ -14,9 +15,9 @@ void AudioManager::coundownSound(float vol) {
         Sound_Countdown_src->playOneShot(Sound_CountDown321_Clip);
         return;
     }
-    // "Go" keeps the last tick's volume; the music starts with it.
+    // "Go" keeps the last tick's volume; the music starts with it, unless the player turned it off.
     Sound_Countdown_src->playOneShot(Sound_CountDownGo_Clip);
-    AudioSrc_Bg->play();
+    if (PlayerOptions::musicOn()) AudioSrc_Bg->play();
 }
 
 void AudioManager::SoundGoal() {

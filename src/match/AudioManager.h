@@ -5,7 +5,8 @@
 // music), the goal cue (the music is muted for 0.3 s of game time from each goal; several
 // goals in quick succession unmute 0.3 s after the first), the hit cue, and the win and loss
 // cues that replace the music at the end of the match. A clip played "once" is a one-shot on
-// its source: it overlaps other sounds and leaves the source's own clip alone.
+// its source: it overlaps other sounds and leaves the source's own clip alone. With the
+// player's music switch off the music never starts; every cue, win and loss included, still plays.
 #pragma once
 
 #include "engine/Audio.h"

@@ -9,6 +9,7 @@
 #include "goal/GoalKeeper.h"
 #include "goal/GoalPost.h"
 #include "match/AudioManager.h"
+#include "match/PlayerOptions.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIManager.h"
 #include "shot/ForceToBall.h"
@@ -45,7 +46,7 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
-    engine::Haptics::setEnabled(true);
+    engine::Haptics::setEnabled(PlayerOptions::vibrationOn());
     SetLevel();
     PanelActiveDeactive(kCountdownPanel);
     startRoutine(StartTimer());

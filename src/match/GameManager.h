@@ -2,7 +2,8 @@
 //
 // One GameManager lives in each game scene and registers itself in `_instance` on creation;
 // every other behaviour reaches it only through that reference (a scene load makes a new one).
-// On the first frame it reads the stored progress, shows the level, activates the level
+// On the first frame it switches haptics on (unless the player turned vibration off), reads
+// the stored progress, shows the level, activates the level
 // environment, runs the "3", "2", "1", "Go" countdown and places the first balls. During play
 // it spawns the player's next ball 0.5 s after each shot (at most one spawn is pending), a new
 // goalkeeper 2 s after one is knocked down, and the goal particle effects of 2-point goals.

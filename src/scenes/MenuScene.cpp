@@ -6,6 +6,7 @@
 #include "match/MainMenu.h"
 #include "scenes/Backdrop.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsUi.h"
 #include "scenes/UiKit.h"
 
 namespace scenes {
@@ -51,6 +52,7 @@ void buildMenuUi(engine::Scene& scene, MainMenu& menu) {
     };
     text(c, "Hint", kBottom, Vec2(0, 160), Vec2(1000, 80), "Draw your shot with a finger. First to 30 wins!", 40,
          Color(1, 1, 1, 0.85f));
+    buildSettingsUi(scene, c);
 }
 
 void addDeviceServices(engine::Scene& scene) {

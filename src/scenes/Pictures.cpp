@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace scenes::pictures {
 namespace {
@@ -73,6 +74,31 @@ Picture badge(const std::string& name, int size, const engine::Color& fill) {
             if (coverage <= 0) continue;
             const engine::Color c = d > -ring ? engine::Color::white() : mix(light, fill, static_cast<float>(y) / static_cast<float>(size));
             put(*p, x, y, c, coverage);
+        }
+    return p;
+}
+
+Picture gear(const std::string& name, int size) {
+    auto p = blank(name, size, size);
+    const float c = size * 0.5f, disc = c;
+    const float body = size * 0.27f, tooth = size * 0.36f, hole = size * 0.12f;
+    constexpr int kTeeth = 8;
+    const engine::Color back(0.04f, 0.08f, 0.18f, 0.6f), ink = engine::Color::white();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - c, dy = y + 0.5f - c, r = std::hypot(dx, dy);
+            const float discCoverage = std::clamp(disc - r + 0.5f, 0.0f, 1.0f);
+            if (discCoverage <= 0) continue;
+            // Teeth are the half of each 1/kTeeth turn nearest its middle; the edge runs
+            // radially at a tooth's flanks, which anti-aliasing by radius alone would leave jagged.
+            const float turn = std::atan2(dy, dx) / (2 * std::numbers::pi_v<float>) * kTeeth;
+            const float fromMiddle = std::abs(turn - std::round(turn));  // 0 .. 0.5 of a tooth
+            const float flank = (0.25f - fromMiddle) * (2 * std::numbers::pi_v<float> / kTeeth) * r;
+            const float toothCoverage = std::clamp(flank + 0.5f, 0.0f, 1.0f) * std::clamp(tooth - r + 0.5f, 0.0f, 1.0f);
+            const float bodyCoverage = std::clamp(body - r + 0.5f, 0.0f, 1.0f);
+            const float inkCoverage =
+                std::max(toothCoverage, bodyCoverage) * std::clamp(r - hole + 0.5f, 0.0f, 1.0f);
+            put(*p, x, y, mix(back, ink, inkCoverage), discCoverage);
         }
     return p;
 }

@@ -1,5 +1,5 @@
 // Pictures drawn in code for the UI: rounded panels and round badges in a team's colours, the
-// wind arrow's chevrons and gusts, and the maps' pictures of the progression screen.
+// settings gear, the wind arrow's chevrons and gusts, and the maps' pictures of the progression screen.
 #pragma once
 
 #include "engine/Math.h"
@@ -17,6 +17,9 @@ Picture roundedPanel(const std::string& name, int width, int height, float corne
                      const engine::Color& bottom);
 // A disc with a white ring, lit from the top.
 Picture badge(const std::string& name, int size, const engine::Color& fill);
+
+// The settings control: a white gear with a round hole on a dark translucent disc.
+Picture gear(const std::string& name, int size);
 
 // The wind arrow's picture: `chevrons` (1 to 3) white chevrons pointing left on the left of a
 // dark translucent pill, the right part left free for the gust streaks.
