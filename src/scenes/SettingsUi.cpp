@@ -12,7 +12,7 @@ namespace {
 
 using namespace ui;
 
-const Color kCard = Color(0.06f, 0.1f, 0.22f, 0.97f);
+const Color kCard = Color(0.06f, 0.1f, 0.22f, 1);
 const Color kGold = Color::hex(0xffe066);
 const Color kRed = Color::hex(0xd64545);
 const Color kGrey = Color::hex(0x6b7280);
@@ -72,9 +72,9 @@ engine::GameObject& buildConfirmPanel(engine::GameObject& canvas, SettingsPanel&
     engine::GameObject& root = modalCard(canvas, "ResetConfirmPanel", Vec2(900, 900));
     engine::GameObject& card = root.transform().find("Card")->gameObject();
     text(card, "ResetTitle", kTop, Vec2(0, -90), Vec2(800, 110), "RESET PROGRESS?", 72, kGold);
-    text(card, "Body", kCentre, Vec2(0, 170), Vec2(780, 200),
-         "Levels, XP, maps and the best score go back to a first launch.", 44);
-    s.ClearName = switchRow(card, "ClearName", "CLEAR NAME TOO", 0, s, &SettingsPanel::ToggleClearName);
+    text(card, "Body", kCentre, Vec2(0, 150), Vec2(780, 220),
+         "Levels, XP, maps and the best score go back to a first launch. Your name stays unless you clear it.", 44);
+    s.ClearName = switchRow(card, "ClearName", "CLEAR NAME", -40, s, &SettingsPanel::ToggleClearName);
     onClick(button(card, "CancelResetButton", kCentre, Vec2(-200, -250), Vec2(360, 130), kGrey, "CANCEL", 56), s,
             &SettingsPanel::CancelReset);
     onClick(button(card, "ConfirmResetButton", kCentre, Vec2(200, -250), Vec2(360, 130), kRed, "RESET", 56), s,
