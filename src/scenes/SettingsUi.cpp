@@ -69,7 +69,7 @@ engine::GameObject& buildSettingsPanel(engine::GameObject& canvas, SettingsPanel
 }
 
 engine::GameObject& buildConfirmPanel(engine::GameObject& canvas, SettingsPanel& s) {
-    engine::GameObject& root = modalCard(canvas, "ResetConfirmPanel", Vec2(900, 900));
+    engine::GameObject& root = modalCard(canvas, "ResetConfirmPanel", Vec2(900, 960));
     engine::GameObject& card = root.transform().find("Card")->gameObject();
     text(card, "ResetTitle", kTop, Vec2(0, -90), Vec2(800, 110), "RESET PROGRESS?", 72, kGold);
     text(card, "Body", kCentre, Vec2(0, 150), Vec2(780, 220),
