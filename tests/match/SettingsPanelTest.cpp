@@ -147,20 +147,30 @@ const char* const kPlayed = R"({"TotalLevel": 7, "CurrentLevel": 7, "BestScore":
 const char* const kPlayedBefore = R"({"TotalLevel": 6, "CurrentLevel": 6, "BestScore": 20, "curXp": 10,
   "curMapIndex": 3, "PlayerName": "Ann"})";
 
-TEST_F(Panel, ResetStartsTheProgressOverWithItsBackupAndKeepsTheRest) {
-    for (const bool clearName : {false, true}) {
-        Scratch scratch;
-        const auto file = scratch.dir / "settings.json", backup = scratch.dir / "settings.json.bak";
+// A store some matches into the game, with the backup one save older, opened as the game's.
+struct PlayedFiles {
+    Scratch scratch;
+    std::filesystem::path file = scratch.dir / "settings.json", backup = scratch.dir / "settings.json.bak";
+    PlayedFiles() {
         writeFile(file, kPlayed);
         writeFile(backup, kPlayedBefore);
-        ASSERT_EQ("", Settings::open(file.string()));
+        EXPECT_EQ("", Settings::open(file.string()));
+    }
+};
+
+TEST_F(Panel, ResetStartsTheProgressOverWithItsBackupAndKeepsTheRest) {
+    for (const bool clearName : {false, true}) {
+        const PlayedFiles played;
+        const auto& [scratch, file, backup] = played;
         openMenu();
         ASSERT_EQ("21", eng.scene().liveComponents<MainMenu>().at(0)->Txt_BestScore->text());
         ASSERT_TRUE(press("SettingsButton"));
         ASSERT_TRUE(press("ResetButton"));
         ASSERT_TRUE(showing(panel().ConfirmPanel));
         EXPECT_EQ("OFF", panel().ClearName.label->text()) << "the name stays unless asked";
-        if (clearName) ASSERT_TRUE(press("ClearNameToggle"));
+        if (clearName) {
+            ASSERT_TRUE(press("ClearNameToggle"));
+        }
         ASSERT_TRUE(press("ConfirmResetButton"));
         // Both files as the reset left them, before the menu loaded again writes anything.
         for (const auto& path : {file, backup}) {
@@ -188,11 +198,8 @@ TEST_F(Panel, ResetStartsTheProgressOverWithItsBackupAndKeepsTheRest) {
 }
 
 TEST_F(Panel, ACancelledResetChangesNothing) {
-    Scratch scratch;
-    const auto file = scratch.dir / "settings.json", backup = scratch.dir / "settings.json.bak";
-    writeFile(file, kPlayed);
-    writeFile(backup, kPlayedBefore);
-    ASSERT_EQ("", Settings::open(file.string()));
+    const PlayedFiles played;
+    const auto& [scratch, file, backup] = played;
     openMenu();
     const std::string fileBefore = readFile(file), backupBefore = readFile(backup);
     ASSERT_TRUE(press("SettingsButton"));
