@@ -11,6 +11,7 @@
 #pragma GCC diagnostic pop
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
