@@ -7,9 +7,10 @@
 #include "platform/FontLocator.h"
 #include "platform/RumbleOutput.h"
 #include "platform/Screenshot.h"
+#include "platform/WebPage.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,9 +84,16 @@ bool GameWindow::open(std::string& error) {
 bool GameWindow::createContext(std::string& error) {
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     {
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 is OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         // Smooth edges come from our own multisampled target (MsaaTarget), not the window's.
@@ -98,11 +106,13 @@ bool GameWindow::createContext(std::string& error) {
         error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 core is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ")";
         return false;
     }
+#endif
     SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     samples_ = chooseSamples(options_.samples, renderer);
@@ -202,60 +212,78 @@ bool GameWindow::checkGlErrors() {
 }
 
 int GameWindow::run() {
-    int rc = 0;
-    bool running = true;
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; running && (!counted_ || frame < options_.frames); ++frame) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuMs();
-        updateSizes();
-        WindowRequests requests;
-        pumpEvents(requests);
-        const bool wasPaused = paused_;
-        apply(requests, running);
-        if (wasPaused && !paused_) last = std::chrono::steady_clock::now();
-        if (!running) break;
-        input_.syncTextInput(eng_.scene());
-
-        FrameTiming timing;
-        if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 100);
-        } else {
-            const auto now = std::chrono::steady_clock::now();
-            const float measured = std::chrono::duration<float>(now - last).count();
-            last = now;
-            const float dt = counted_ ? kCountedFrameTime : std::clamp(measured, 0.0f, kLongestFrame);
-            if (options_.beforeFrame) options_.beforeFrame();
-            const auto engineStart = std::chrono::steady_clock::now();
-            eng_.frame(dt);
-            timing.engineMs = msSince(engineStart);
-            audio_.pump(eng_.scene());
-        }
-        const auto renderStart = std::chrono::steady_clock::now();
-        renderFrame();
-        checkGlErrors();
-        const bool lastFrame = counted_ && frame + 1 == options_.frames;
-        if (lastFrame && !options_.screenshotPath.empty()) {
-            std::string why;
-            glReadBuffer(GL_BACK);
-            if (!Screenshot::write(options_.screenshotPath, drawableW_, drawableH_, why)) {
-                engine::Log::error(why);
-                rc = 1;
-            }
-        }
-        const auto presentStart = std::chrono::steady_clock::now();
-        SDL_GL_SwapWindow(window_);
-        timing.presentMs = msSince(presentStart);
-        if (frame == 0)
-            engine::Log::info("first frame presented " + std::to_string(std::lround(msSince(kProgramStart))) +
-                              " ms after start");
-        timing.draws = scene_->drawCount();
-        timing.renderMs = msSince(renderStart);
-        timing.totalMs = msSince(frameStart);
-        timing.cpuMs = processCpuMs() - cpuStart;
-        if (options_.timings) options_.timings->push_back(timing);
+    last_ = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop; hiding the page is the phone's going to the background.
+    web::onVisibilityChange([this](bool hidden) {
+        setPaused(hidden);
+        if (!hidden) last_ = std::chrono::steady_clock::now();
+        web::persistIfChanged(engine::Settings::path());
+    });
+    web::runFrames([this] { return step(); });
+#endif
+    while (step()) {
     }
-    return rc;
+    return rc_;
+}
+
+bool GameWindow::step() {
+    if (!running_ || (counted_ && frame_ >= options_.frames)) return false;
+    const int frame = frame_++;
+    const auto frameStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
+    updateSizes();
+    WindowRequests requests;
+    pumpEvents(requests);
+    const bool wasPaused = paused_;
+    apply(requests, running_);
+    if (wasPaused && !paused_) last_ = std::chrono::steady_clock::now();
+    if (!running_) return false;
+    input_.syncTextInput(eng_.scene());
+
+    FrameTiming timing;
+    if (paused_) {
+#ifndef __EMSCRIPTEN__
+        SDL_WaitEventTimeout(nullptr, 100);  // the browser's frames already wait for the display
+#endif
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        const float measured = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        const float dt = counted_ ? kCountedFrameTime : std::clamp(measured, 0.0f, kLongestFrame);
+        if (options_.beforeFrame) options_.beforeFrame();
+        const auto engineStart = std::chrono::steady_clock::now();
+        eng_.frame(dt);
+        timing.engineMs = msSince(engineStart);
+        audio_.pump(eng_.scene());
+    }
+#ifdef __EMSCRIPTEN__
+    web::persistIfChanged(engine::Settings::path());
+#endif
+    const auto renderStart = std::chrono::steady_clock::now();
+    renderFrame();
+    checkGlErrors();
+    const bool lastFrame = counted_ && frame + 1 == options_.frames;
+    if (lastFrame && !options_.screenshotPath.empty()) {
+        std::string why;
+        glReadBuffer(GL_BACK);
+        if (!Screenshot::write(options_.screenshotPath, drawableW_, drawableH_, why)) {
+            engine::Log::error(why);
+            rc_ = 1;
+        }
+    }
+    const auto presentStart = std::chrono::steady_clock::now();
+    SDL_GL_SwapWindow(window_);
+    timing.presentMs = msSince(presentStart);
+    if (frame == 0)
+        engine::Log::info("first frame presented " + std::to_string(std::lround(msSince(kProgramStart))) +
+                          " ms after start");
+    timing.draws = scene_->drawCount();
+    timing.renderMs = msSince(renderStart);
+    timing.totalMs = msSince(frameStart);
+    timing.cpuMs = processCpuMs() - cpuStart;
+    if (options_.timings) options_.timings->push_back(timing);
+    return true;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/TextCache.h"
 #include "platform/UiRenderer.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     int run();
 
 private:
+    // One frame of the loop; false once the loop is over (quit, or a counted run's last frame).
+    bool step();
     bool createContext(std::string& error);
     bool openFont(const std::string& path, std::string& why);
     void openText();
@@ -59,6 +62,10 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     bool paused_ = false;
     bool counted_ = false;
+    bool running_ = true;
+    int frame_ = 0;  // frames run so far
+    int rc_ = 0;     // the run's exit code
+    std::chrono::steady_clock::time_point last_;  // the previous frame's start, for its length
     int glErrorsLogged_ = 0;
     int samples_ = 0;  // multisampling chosen for this renderer
 };

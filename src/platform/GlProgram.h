@@ -5,7 +5,7 @@
 
 #include "engine/Math.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <string>
 #include <unordered_map>

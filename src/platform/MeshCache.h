@@ -5,7 +5,7 @@
 
 #include "engine/Render.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <memory>
 #include <unordered_map>

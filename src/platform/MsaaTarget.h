@@ -3,7 +3,7 @@
 // multisampling (software GL under Xvfb does not).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/RumbleOutput.h"
 
 #include "engine/Haptics.h"
+#include "platform/WebPage.h"
 
 #include <SDL.h>
 
@@ -9,6 +10,11 @@
 namespace platform {
 
 RumbleOutput::RumbleOutput() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the phone itself vibrates, where its browser lets a page do that.
+    engine::VibrationService::setOutput([](const engine::Vibration& v) { web::vibrate(std::max(0, v.milliseconds)); });
+    return;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) controllerAdded(i);
     engine::VibrationService::setOutput([this](const engine::Vibration& v) {

@@ -13,7 +13,7 @@
 #include "platform/GlProgram.h"
 #include "platform/MeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

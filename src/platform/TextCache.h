@@ -7,7 +7,7 @@
 #include "engine/UI.h"
 #include "platform/FontLocator.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <map>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/UI.h"
 #include "platform/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/Gl.h"
 
 #include <memory>
 #include <string>

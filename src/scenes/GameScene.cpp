@@ -61,11 +61,20 @@ std::shared_future<std::shared_ptr<const SceneSounds>>& soundsInMaking() {
     return making;
 }
 
+// The browser build has no threads: there every clip is made on the calling thread, on demand.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 // In the background: one worker making the clips in turn. On demand: the clips side by side.
 void startSounds(std::launch how) {
     std::shared_future<std::shared_ptr<const SceneSounds>>& making = soundsInMaking();
     if (making.valid()) return;
-    const std::launch perClip = how == std::launch::async ? std::launch::deferred : std::launch::async;
+    if (!kThreads) how = std::launch::deferred;
+    const std::launch perClip =
+        !kThreads || how == std::launch::async ? std::launch::deferred : std::launch::async;
     making = std::async(how, [perClip] { return std::make_shared<const SceneSounds>(perClip); }).share();
 }
 

@@ -471,6 +471,9 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
 
 // Root searches every folder, so as root the check runs in a child that gives up root first.
 TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no second process to run this in";
+#endif
     fs::create_directory(dir + "/locked");
     fs::permissions(dir + "/locked", fs::perms::none);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec);
@@ -678,6 +681,9 @@ void setVersion(int version) {
 // The writer reports each finished save through a pipe; the test waits for a random number of
 // them, then kills the writer at a random moment within its next save.
 TEST_F(SettingsFiles, AKilledSaveLeavesTheOldOrTheNewFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no second process to run this in";
+#endif
     Settings::open(file);
     auto saveTime = std::chrono::microseconds::max();
     for (int version = 0; version < 3; ++version) {
