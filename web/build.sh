@@ -78,8 +78,9 @@ build_dependencies() {
   # The header-only libraries are Debian's own; the prefix links them so that the cross build
   # never searches the host's /usr/include, whose C library headers are not emscripten's.
   local header
-  for header in glm nlohmann tweeny.h tweeny stb; do
-    [ -e "/usr/include/$header" ] && ln -sfn "/usr/include/$header" "$prefix/include/$header"
+  for header in glm nlohmann tweeny stb; do
+    [ -e "/usr/include/$header" ] || fail "/usr/include/$header is missing: run scripts/deps.sh"
+    ln -sfn "/usr/include/$header" "$prefix/include/$header"
   done
 }
 

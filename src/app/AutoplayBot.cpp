@@ -1,4 +1,5 @@
 #include "app/AutoplayBot.h"
+#include "engine/CharConv.h"
 
 #include "app/FlowBot.h"
 #include "app/HeadlessMatch.h"
@@ -117,7 +118,7 @@ float AutoplayBot::readWind() {
         if (text->gameObject().name != "Txt_Wind" || !text->isActiveAndEnabled()) continue;
         const std::string& shown = text->text();
         float wind = 0;
-        const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), wind);
+        const auto [end, error] = engine::fromChars(shown.data(), shown.data() + shown.size(), wind);
         return error == std::errc() && end == shown.data() + shown.size() && std::isfinite(wind) ? wind : 0.0f;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "engine/CharConv.h"
 
 #include <charconv>
 #include <functional>
@@ -10,7 +11,7 @@ template <class T>
 std::optional<T> parseNumber(const std::string& s) {
     T v{};
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
+    auto [p, ec] = engine::fromChars(s.data(), end, v);
     if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
     return v;
 }

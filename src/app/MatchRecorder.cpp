@@ -1,4 +1,5 @@
 #include "app/MatchRecorder.h"
+#include "engine/CharConv.h"
 
 #include "app/Version.h"
 #include "engine/GameObject.h"
@@ -102,7 +103,7 @@ namespace {
 double shownWind(float wind) {
     const std::string text = generalNumber(wind);
     double shown = 0;
-    std::from_chars(text.data(), text.data() + text.size(), shown);
+    engine::fromChars(text.data(), text.data() + text.size(), shown);
     return shown;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

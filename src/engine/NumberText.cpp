@@ -1,4 +1,5 @@
 #include "engine/NumberText.h"
+#include "engine/CharConv.h"
 
 #include <array>
 #include <charconv>
@@ -12,7 +13,7 @@ std::string generalNumber(float value) {
     if (value == 0) return "0";  // -0 too
     std::array<char, 32> buffer{};
     const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value), std::chars_format::general, 7);
+        toCharsGeneral(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value), 7);
     std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
     for (char& c : text)
         if (c == 'e') c = 'E';

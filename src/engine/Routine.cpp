@@ -8,11 +8,11 @@
 namespace engine {
 
 Routine Routine::promise_type::get_return_object() {
-    state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+    state->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
     return Routine(state);
 }
 
-std::suspend_always Routine::promise_type::final_suspend() noexcept {
+coro::suspend_always Routine::promise_type::final_suspend() noexcept {
     state->finished = true;
     return {};
 }
@@ -37,13 +37,13 @@ Routine::~Routine() {
     }
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     auto& s = *h.promise().state;
     s.wakeTime = Time::timeAsDouble() + static_cast<double>(seconds);
     s.wakeFrame = Time::frameCount() + 1;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
     auto& s = *h.promise().state;
     s.wakeTime = 0;
     s.wakeFrame = Time::frameCount() + 1;

@@ -10,16 +10,29 @@
 // An exception thrown inside a routine is logged and ends that routine only.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
+
+// The browser build's C++ library (emscripten 3.1.6) still keeps the coroutine types under
+// std::experimental, where its compiler finds them too.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine {
+namespace coro = std;
+}
+#else
+#include <experimental/coroutine>
+namespace engine {
+namespace coro = std::experimental;
+}
+#endif
 
 namespace engine {
 
 class Behaviour;
 
 struct RoutineState {
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
     Behaviour* owner = nullptr;
     double wakeTime = 0;       // scaled game time at which a wait() ends
     int64_t wakeFrame = 0;     // earliest frame to resume in
@@ -32,8 +45,8 @@ public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
         Routine get_return_object();
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept;
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept;
         void return_void() {}
         void unhandled_exception();
     };
@@ -63,13 +76,13 @@ private:
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 

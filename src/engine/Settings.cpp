@@ -1,11 +1,12 @@
 #include "engine/Settings.h"
+#include "engine/CharConv.h"
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
 #include <nlohmann/json.hpp>
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -418,7 +419,7 @@ std::string examineAll(Examined& main) {
 bool sameStored(const Settings::Value& a, const Settings::Value& b) {
     const float* fa = std::get_if<float>(&a);
     const float* fb = std::get_if<float>(&b);
-    if (fa && fb) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    if (fa && fb) return floatBits(*fa) == floatBits(*fb);
     return a == b;
 }
 

@@ -1,6 +1,7 @@
 // Stored settings: typed values round-trip through the file, a damaged file falls back to the
 // backup or to defaults with one warning and a kept copy, a failed save keeps the old file,
 // and a save killed at any moment leaves the old or the new document, never a torn one.
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cfloat>
 #include <climits>
@@ -54,7 +54,7 @@ std::optional<Settings::Value> stored(const std::string& key) {
     if (const int* i = std::get_if<int>(&*v)) {
         EXPECT_EQ(Settings::getInt(key, *i == 1 ? 2 : 1), *i) << key;
     } else if (const float* f = std::get_if<float>(&*v)) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(Settings::getFloat(key, *f == 1 ? 2.f : 1.f)), std::bit_cast<uint32_t>(*f)) << key;
+        EXPECT_EQ(engine::floatBits(Settings::getFloat(key, *f == 1 ? 2.f : 1.f)), engine::floatBits(*f)) << key;
     } else {
         EXPECT_EQ(Settings::getString(key, std::get<std::string>(*v) + "x"), std::get<std::string>(*v)) << key;
     }
@@ -66,7 +66,7 @@ bool sameValue(const Settings::Value& a, const Settings::Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
         const float fb = std::get<float>(b);
-        return (std::isnan(*fa) && std::isnan(fb)) || std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(fb);
+        return (std::isnan(*fa) && std::isnan(fb)) || engine::floatBits(*fa) == engine::floatBits(fb);
     }
     return a == b;
 }
@@ -416,17 +416,22 @@ TEST_F(SettingsFiles, OlderEvidenceIsNeverOverwrittenAndTheSearchIsBounded) {
 // Paths the settings cannot live at: open says why in one line, nothing there is read, renamed
 // or replaced, and the game goes on in memory.
 TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
+#ifdef __EMSCRIPTEN__
+    constexpr bool kSpecialFiles = false;  // node's file system (the browser build's tests) makes no FIFO or device
+#else
+    constexpr bool kSpecialFiles = true;
+#endif
     const std::string fifo = dir + "/fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (kSpecialFiles) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string device = dir + "/null";  // a char device like /dev/null, in the temp folder
-    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    const bool haveDevice = kSpecialFiles && ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     writeFile(dir + "/plain", "x");
     fs::create_directory(dir + "/folder");
     fs::create_symlink("fifo", dir + "/link-to-fifo");
     fs::create_symlink("loop-b", dir + "/loop-a");
     fs::create_symlink("loop-a", dir + "/loop-b");
     writeFile(dir + "/with-fifo-backup", kGood);
-    ASSERT_EQ(::mkfifo((dir + "/with-fifo-backup.bak").c_str(), 0600), 0);
+    if (kSpecialFiles) ASSERT_EQ(::mkfifo((dir + "/with-fifo-backup.bak").c_str(), 0600), 0);
     const std::string longName(250, 'n');  // fits, but its kept copies' names do not
 
     struct Case {
@@ -435,15 +440,17 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
         const char* reason;
     };
     std::vector<Case> cases = {
-        {"FIFO", fifo, "not a regular file"},
-        {"symlink to a FIFO", dir + "/link-to-fifo", "not a regular file"},
         {"folder", dir + "/folder", "not a regular file"},
         {"a folder on the way is a file", dir + "/plain/settings.json", std::strerror(ENOTDIR)},
         {"symlink loop", dir + "/loop-a", std::strerror(ELOOP)},
         {"name too long for its copies", dir + "/" + longName, "too long"},
         {"name too long", dir + "/" + longName + longName, std::strerror(ENAMETOOLONG)},
-        {"backup is a FIFO", dir + "/with-fifo-backup", "not a regular file"},
     };
+    if (kSpecialFiles) {
+        cases.push_back({"FIFO", fifo, "not a regular file"});
+        cases.push_back({"symlink to a FIFO", dir + "/link-to-fifo", "not a regular file"});
+        cases.push_back({"backup is a FIFO", dir + "/with-fifo-backup", "not a regular file"});
+    }
     if (haveDevice) cases.push_back({"char device", device, "not a regular file"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,8 +465,10 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
         EXPECT_TRUE(Settings::save());
     }
     struct stat st {};
-    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (kSpecialFiles) {
+        ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
     if (haveDevice) {
         ASSERT_EQ(::lstat(device.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));

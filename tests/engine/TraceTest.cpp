@@ -177,6 +177,9 @@ TEST_F(LogFixture, QuietModeDropsOnlyInformation) {
 }
 
 TEST(LogStderr, OneLinePerDiagnosticWithItsLevel) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's stderr is the console, which the test cannot capture";
+#endif
     ::testing::internal::CaptureStderr();
     Log::warning("settings file is damaged\nsecond part");
     Log::error("no display");

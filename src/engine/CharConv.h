@@ -1,0 +1,58 @@
+// Number <-> text conversions in the "C" locale, as <charconv> gives them. The browser build's
+// C++ library (emscripten 3.1.6) has no floating-point from_chars/to_chars and no bit_cast;
+// there the same results come from strtod and printf's %.*g, which the standard defines
+// to_chars' general format by, so a number reads and prints the same on both builds.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace engine {
+
+// std::from_chars for integers and floating point: the whole of [first, last) or a prefix of
+// it, no leading space or '+', no hex floats; `value` is untouched on failure.
+template <class T>
+std::from_chars_result fromChars(const char* first, const char* last, T& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    if constexpr (std::is_integral_v<T>) {
+        return std::from_chars(first, last, value);
+    } else {
+        const std::string text(first, last);
+        const char* digits = text.c_str() + (text[0] == '-' ? 1 : 0);
+        const bool refused = text.empty() || std::strchr(" \t\n\v\f\r+", text[0]) ||
+                             (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'));
+        char* end = nullptr;
+        const double read = refused ? 0 : std::strtod(text.c_str(), &end);
+        if (refused || end == text.c_str()) return {first, std::errc::invalid_argument};
+        value = static_cast<T>(read);
+        return {first + (end - text.c_str()), std::errc()};
+    }
+#endif
+}
+
+// std::to_chars(first, last, value, std::chars_format::general, precision).
+inline std::to_chars_result toCharsGeneral(char* first, char* last, double value, int precision) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value, std::chars_format::general, precision);
+#else
+    const int n = std::snprintf(first, static_cast<size_t>(last - first), "%.*g", precision, value);
+    if (n < 0 || n >= last - first) return {last, std::errc::value_too_large};
+    return {first + n, std::errc()};
+#endif
+}
+
+// The bits of a float, as std::bit_cast<uint32_t> gives them.
+inline uint32_t floatBits(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+}  // namespace engine
