@@ -79,6 +79,15 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     return 0;
 }
 
+// A window's engine and, with --autoplay, the bots that play in it: the bot plays the match and,
+// outside it, presses the menu's and the screens' controls.
+struct WindowedRun {
+    Engine eng;
+    std::unique_ptr<AutoplayBot> bot;
+    FlowBot flow;
+    DismountBot dismount;
+};
+
 int runWindowed(const CommandLine& o, uint64_t seed) {
     prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
@@ -94,18 +103,16 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         h.scene = std::string(kMatchSceneName);
         return runHeadless(h, seed);
     }
-    Engine eng;
-    // The bot plays the match and, outside it, presses the menu's and the screens' controls.
-    std::unique_ptr<AutoplayBot> bot;
-    FlowBot flow;
-    DismountBot dismount;
+    // On the heap: in the browser the window's frames run after this function has returned.
+    const auto run = std::make_unique<WindowedRun>();
+    Engine& eng = run->eng;
     if (o.autoplay) {
-        bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(o.botSkill));
-        eng.beforeInputSample = [&] {
-            flow.tick();
+        run->bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(o.botSkill));
+        eng.beforeInputSample = [&run = *run] {
+            run.flow.tick();
             const std::string scene = SceneManager::activeSceneName();
-            if (isMatchScene(scene)) bot->tick();
-            if (scene == scenes::kDismountSceneName) dismount.tick();
+            if (isMatchScene(scene)) run.bot->tick();
+            if (scene == scenes::kDismountSceneName) run.dismount.tick();
         };
     }
     platform::WindowOptions w;

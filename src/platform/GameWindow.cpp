@@ -113,8 +113,14 @@ bool GameWindow::createContext(std::string& error) {
         return false;
     }
 #endif
-    SDL_GL_SetSwapInterval(counted_ ? 0 : 1);
+#ifndef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(counted_ ? 0 : 1);  // the browser's frames follow the display anyway
+#endif
+#ifdef __EMSCRIPTEN__
+    const std::string renderer = web::graphicsRenderer();
+#else
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
     samples_ = chooseSamples(options_.samples, renderer);
     engine::Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                       renderer + ", " + (samples_ > 1 ? std::to_string(samples_) + "x multisampling" : "no multisampling"));

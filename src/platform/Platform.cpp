@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 
@@ -30,14 +31,15 @@ bool displayAvailable() {
 namespace {
 
 int runSession(engine::Engine& eng, const WindowOptions& options) {
-    GameWindow window(eng, options);
+    // On the heap: in the browser the window's frames run after this function has returned.
+    const auto window = std::make_unique<GameWindow>(eng, options);
     std::string error;
-    if (!window.open(error)) {
+    if (!window->open(error)) {
         engine::Log::error(error);
         return 1;
     }
     if (options.afterOpen && !options.afterOpen()) return 2;
-    return window.run();
+    return window->run();
 }
 
 }  // namespace

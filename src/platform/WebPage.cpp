@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <utility>
 
 namespace platform::web {
@@ -43,6 +45,13 @@ EM_JS(void, vibrateFor, (int milliseconds), {
     if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
 });
 
+EM_JS(char*, unmaskedRenderer, (), {
+    const gl = Module.ctx;
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+    return stringToNewUTF8(String(name || ''));
+});
+
 }  // namespace
 
 void runFrames(std::function<bool()> frame) {
@@ -64,6 +73,13 @@ void persistIfChanged(const std::string& path) {
     if (now.st_ino == last.st_ino && now.st_mtime == last.st_mtime && now.st_size == last.st_size) return;
     last = now;
     syncStorage();
+}
+
+std::string graphicsRenderer() {
+    char* name = unmaskedRenderer();
+    std::string text = name;
+    std::free(name);
+    return text;
 }
 
 void vibrate(int milliseconds) { vibrateFor(milliseconds); }

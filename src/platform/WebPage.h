@@ -22,6 +22,10 @@ void onVisibilityChange(std::function<void(bool hidden)> changed);
 // since the last call (one IndexedDB transaction: a reload keeps the old copy or the new).
 void persistIfChanged(const std::string& path);
 
+// The graphics the browser draws with ("ANGLE (..., SwiftShader ...)" on a software
+// rasteriser), where it tells; WebGL's own GL_RENDERER is always "WebKit WebGL".
+std::string graphicsRenderer();
+
 // Vibrates for `milliseconds` where the browser can, silently nothing where it cannot.
 void vibrate(int milliseconds);
 

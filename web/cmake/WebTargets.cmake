@@ -7,7 +7,9 @@
 set(FOOTBALL_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "DejaVu Sans, packed into the page")
 
 target_compile_definitions(platform PUBLIC FOOTBALL_GLES)
-target_link_options(platform INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# SDL's audio and event code calls these from its JavaScript; emscripten's own SDL adds them too.
+target_link_options(platform INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/cmake/sdl-library-functions.json)
 target_link_options(football PRIVATE -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -sEXIT_RUNTIME=0
   "--preload-file=${FOOTBALL_WEB_FONT_DIR}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
