@@ -37,13 +37,15 @@ source_of() {
   echo "$folder"
 }
 
-# Builds and installs one dependency into the prefix with emcmake, once. The source is a
-# Debian source package's name, or a folder that a Debian package installed.
+# Builds and installs one dependency into the prefix with emcmake, once for each recipe (its
+# options and the compiler's version, kept in its stamp). The source is a Debian source
+# package's name, or a folder that a Debian package installed.
 build_dependency() {
   local package=$1 subdir=$2
   shift 2
-  local stamp=$prefix/.built-${package//\//_}
-  [ -f "$stamp" ] && return 0
+  local stamp=$prefix/.built-${package//\//_} recipe
+  recipe="$(emcc --version | head -n1) $*"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] && return 0
   local source build log
   if [ -d "$package" ]; then source=$package; package=$(basename "$package"); else source=$(source_of "$package"); fi
   build=$cache/build/$package
@@ -59,14 +61,14 @@ build_dependency() {
       cmake --install "$build"
   } >"$log" 2>&1 || fail "$package did not build: the end of $log says
 $(tail -n 20 "$log")"
-  touch "$stamp"
+  echo "$recipe" >"$stamp"
 }
 
 build_dependencies() {
   build_dependency bullet . \
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-    -DINSTALL_LIBS=ON
+    -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON
   build_dependency libsdl2 . -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   build_dependency freetype . \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

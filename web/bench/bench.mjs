@@ -1,0 +1,130 @@
+// The browser build beside the desktop build, in one run:
+//   - page weight: football.wasm + .js + .data, raw and gzip -9 (beside the desktop program,
+//     stripped, with the two font files it reads);
+//   - time from navigation to the first frame in headless chromium at 390x844 (beside the
+//     desktop window's own "first frame presented" figure under Xvfb);
+//   - frame times over the last round of an autoplay match in the page: the time the frame's
+//     work takes in the page (engine, render calls) and the interval between frames, median and
+//     worst (beside the desktop's render_bench last-round figures at 540x960);
+//   - headless game seconds per wall second under node against the desktop program.
+//
+//   node web/bench/bench.mjs        (after web/build.sh and the release preset's build;
+//                                    DISPLAY must name an X server for the desktop figures)
+import { execFileSync, spawnSync } from 'node:child_process';
+import { readFileSync, mkdtempSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { ConsoleLines, kPhone, launch, phone, serve } from '../../tests/web/page.mjs';
+
+const root = new URL('../../', import.meta.url).pathname;
+const web = join(root, 'build-web');
+const native = join(root, 'build/release');
+const kSeeds = [1, 2, 3, 4, 5];
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+
+function weight(files) {
+  let raw = 0, gz = 0;
+  for (const f of files) {
+    const body = readFileSync(f);
+    raw += body.length;
+    gz += gzipSync(body, { level: 9 }).length;
+  }
+  return { raw, gz };
+}
+
+function nativeWeight() {
+  const stripped = join(mkdtempSync(join(tmpdir(), 'football-bench-')), 'football');
+  copyFileSync(join(native, 'football'), stripped);
+  execFileSync('strip', [stripped]);
+  const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'].map((f) => `/usr/share/fonts/truetype/dejavu/${f}`);
+  return weight([stripped, ...fonts]);
+}
+
+// Game seconds of a headless autoplay match (its trace's last time) per wall second.
+function gameSpeed(command, args) {
+  let game = 0, wall = 0;
+  for (const seed of kSeeds) {
+    const common = [...args, '--headless', '--autoplay', '--seed', String(seed), '--settings', '/dev/null/none'];
+    const traced = spawnSync(command, [...common, '--trace'], { encoding: 'utf8', maxBuffer: 1 << 28 });
+    const times = traced.stderr.split('\n').filter((l) => /^\d+\.\d{3} /.test(l));
+    game += Number(times.at(-1).split(' ')[0]);
+    const started = process.hrtime.bigint();
+    const run = spawnSync(command, common, { encoding: 'utf8' });
+    wall += Number(process.hrtime.bigint() - started) / 1e9;
+    if (run.status !== 0) throw new Error(`${command} ${common.join(' ')} failed: ${run.stderr}`);
+  }
+  return game / wall;
+}
+
+function nativeFirstFrame() {
+  const runs = [];
+  for (let i = 0; i < 5; ++i) {
+    const r = spawnSync(join(native, 'football'), ['--frames', '3', '--settings', '/dev/null/none'], { encoding: 'utf8' });
+    const m = r.stderr.match(/first frame presented (\d+) ms/);
+    if (m) runs.push(Number(m[1]));
+  }
+  return runs.length ? median(runs) : NaN;
+}
+
+function nativeFrames() {
+  const r = spawnSync(join(native, 'render_bench'), ['--benchmark_format=json'], { encoding: 'utf8' });
+  if (r.status !== 0) return null;
+  const last = JSON.parse(r.stdout).benchmarks.find((b) => /last/i.test(b.name) && b.run_type !== 'aggregate');
+  return last ?? null;
+}
+
+async function pageFigures() {
+  const server = await serve(web);
+  const browser = await launch();
+  try {
+    const firsts = [];
+    for (let i = 0; i < 3; ++i) {
+      const page = await (await phone(browser)).newPage();
+      const lines = new ConsoleLines(page);
+      const started = Date.now();
+      await page.goto(server.url + '?scene=2');
+      await lines.waitFor(/^first frame presented/, 30_000, 'first frame');
+      firsts.push(Date.now() - started);
+      await page.context().close();
+    }
+    const page = await (await phone(browser)).newPage();
+    const lines = new ConsoleLines(page);
+    await page.goto(server.url + '?scene=2&autoplay&trace&seed=11');
+    await lines.waitFor(/^first frame presented/, 30_000, 'first frame');
+    await page.evaluate(() => {
+      window.frameWork = []; window.frameGaps = []; let began = 0, previous = 0;
+      Module.preMainLoop = () => { began = performance.now(); if (previous) frameGaps.push(began - previous); previous = began; };
+      Module.postMainLoop = () => frameWork.push(performance.now() - began);
+    });
+    // The last round begins when a competitor reaches 25 points; it ends with the results.
+    const lastRound = /^\d+\.\d{3} text "Txt_PlayerScore\d" "(2[5-9]|30)"$/;
+    await lines.waitFor(lastRound, 400_000, 'the last round');
+    const from = await page.evaluate(() => frameWork.length);
+    await lines.waitFor(/ active "ResultPanel" true$/, 200_000, 'the results');
+    const [work, gaps] = await page.evaluate((n) => [frameWork.slice(n), frameGaps.slice(n)], from);
+    return { firsts, work, gaps };
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const page = weight(['football.wasm', 'football.js', 'football.data'].map((f) => join(web, f)));
+const desktop = nativeWeight();
+const { firsts, work, gaps } = await pageFigures();
+const nativeFirst = process.env.DISPLAY ? nativeFirstFrame() : NaN;
+const frames = process.env.DISPLAY ? nativeFrames() : null;
+const nodeSpeed = gameSpeed('node', ['--no-experimental-fetch', join(web, 'football_node.js')]);
+const nativeSpeed = gameSpeed(join(native, 'football'), []);
+
+console.log('| figure | browser (headless chromium, SwiftShader; node) | desktop (native) |');
+console.log('|---|---|---|');
+console.log(`| program weight, raw | ${mb(page.raw)} | ${mb(desktop.raw)} |`);
+console.log(`| program weight, gzip -9 | ${mb(page.gz)} | ${mb(desktop.gz)} |`);
+console.log(`| start to first frame (median of 3 / 5) | ${median(firsts)} ms | ${nativeFirst} ms |`);
+console.log(`| last round: frame work, median / worst | ${median(work).toFixed(2)} / ${Math.max(...work).toFixed(2)} ms (${work.length} frames, 390x844 at pixel ratio 2) | ${frames ? `${(frames.median_wall_ms ?? frames.real_time).toFixed?.(2) ?? frames.real_time} ms (render_bench, 540x960)` : 'no display'} |`);
+console.log(`| last round: frame interval, median / worst | ${median(gaps).toFixed(2)} / ${Math.max(...gaps).toFixed(2)} ms | - |`);
+console.log(`| headless game seconds per wall second | ${nodeSpeed.toFixed(0)} (node) | ${nativeSpeed.toFixed(0)} |`);
+console.log(`| node against native | ${(nodeSpeed / nativeSpeed).toFixed(2)}x | 1x |`);
