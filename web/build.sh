@@ -12,7 +12,9 @@
 # Usage: web/build.sh [--deps-only]   (JOBS=N sets the build's job limit, default 4)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-source web/env.sh
+# Debian's emscripten finds its JavaScript tools' modules (acorn, ...) in Debian's node folder.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+export FOOTBALL_WEB_CACHE=${FOOTBALL_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:?set HOME or FOOTBALL_WEB_CACHE}/.cache}/football-web}
 
 jobs=${JOBS:-4}
 cache=$FOOTBALL_WEB_CACHE

@@ -6,11 +6,11 @@
 #include "engine/Settings.h"
 #include "platform/FontLocator.h"
 #include "platform/RumbleOutput.h"
+#include "platform/Gl.h"
 #include "platform/Screenshot.h"
 #include "platform/WebPage.h"
 
 #include <SDL.h>
-#include "platform/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +25,11 @@ constexpr float kCountedFrameTime = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;
 constexpr int kMaxGlErrorLines = 8;
 constexpr const char* kMenuScene = "Menu";
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanQuit = false;  // a page is closed by its browser, never quit by the game
+#else
+constexpr bool kCanQuit = true;
+#endif
 
 double processCpuMs() {
     timespec ts{};
@@ -112,14 +117,10 @@ bool GameWindow::createContext(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10) + ")";
         return false;
     }
-#endif
-#ifndef __EMSCRIPTEN__
-    SDL_GL_SetSwapInterval(counted_ ? 0 : 1);  // the browser's frames follow the display anyway
-#endif
-#ifdef __EMSCRIPTEN__
-    const std::string renderer = web::graphicsRenderer();
-#else
+    SDL_GL_SetSwapInterval(counted_ ? 0 : 1);  // in the browser the frames follow the display anyway
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#else
+    const std::string renderer = web::graphicsRenderer();
 #endif
     samples_ = chooseSamples(options_.samples, renderer);
     engine::Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -185,7 +186,7 @@ void GameWindow::apply(const WindowRequests& r, bool& running) {
     if (r.leaveMatch) {
         if (engine::SceneManager::has(kMenuScene) && engine::SceneManager::activeSceneName() != kMenuScene)
             engine::SceneManager::loadScene(kMenuScene);
-        else
+        else if (kCanQuit)
             running = false;
     }
     // A counted run is reproducible: the window manager's focus games do not stop it.

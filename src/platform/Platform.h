@@ -9,6 +9,8 @@
 // one (and it is not the current one), else quits; F11 toggles fullscreen.
 // A counted run (frames >= 0) is a reproducible run: it steps a fixed 1/60 s per frame, does not
 // pause on focus changes, and writes the screenshot (if asked) of its last frame.
+// In the browser build the same window is a canvas on WebGL 2, and the browser calls its frames
+// (WebPage.h); docs/web.md lists what else differs there.
 #pragma once
 
 #include <functional>

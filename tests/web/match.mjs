@@ -2,8 +2,8 @@
 // strokes sent through the DevTools protocol, and checks from the page's console trace that the
 // player's strokes scored goals, the results screen came, and the best score stored at the end
 // of the match is still there after a reload (IndexedDB). On the way it checks that the canvas
-// is at the device's pixel ratio and follows a rotation, that a swipe never scrolls the page,
-// and that two fingers at once neither crash the game nor shoot twice.
+// is at the device's pixel ratio and follows a rotation, that the game stands still while the
+// page is hidden, that a swipe never scrolls the page, and that two fingers at once do no harm.
 //
 //   node tests/web/match.mjs [SCREENSHOT_FOLDER]
 //
@@ -22,6 +22,15 @@ const check = (ok, what) => { if (!ok) faults.push(what); };
 // Where the player's ball rests and the goal's mouth, in CSS pixels of the 390x844 portrait view.
 const kBall = { x: 195, y: 538 };
 const kGoalY = 405;
+
+// What a browser does when its tab goes to the background or comes back.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
 
 async function stroke(cdp, points) {
   const at = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
@@ -57,6 +66,18 @@ try {
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(size[0] === kPhone.width * kPixelRatio && size[1] === kPhone.height * kPixelRatio,
     `the canvas is ${size} pixels, not the viewport at pixel ratio ${kPixelRatio}`);
+
+  // Hidden, as when the phone goes to its home screen: the game stands still; shown: it goes on.
+  await page.waitForTimeout(1500);
+  await setHidden(page, true);
+  await page.waitForTimeout(300);
+  const hiddenAt = lines.trace().length;
+  await page.waitForTimeout(2500);
+  const whileHidden = lines.trace().length - hiddenAt;
+  await setHidden(page, false);
+  await page.waitForTimeout(1500);
+  check(whileHidden === 0, `${whileHidden} trace events while the page was hidden`);
+  check(lines.trace().length > hiddenAt, 'the game did not go on once the page was shown again');
 
   // Two fingers at once: the first one is the stroke, the second is ignored.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [

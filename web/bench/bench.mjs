@@ -35,23 +35,28 @@ function weight(files) {
 }
 
 function nativeWeight() {
-  const stripped = join(mkdtempSync(join(tmpdir(), 'football-bench-')), 'football');
+  const stripped = join(scratch, 'football');
   copyFileSync(join(native, 'football'), stripped);
   execFileSync('strip', [stripped]);
   const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'].map((f) => `/usr/share/fonts/truetype/dejavu/${f}`);
   return weight([stripped, ...fonts]);
 }
 
+// Every run starts from no stored settings (a stored level changes the match).
+const scratch = mkdtempSync(join(tmpdir(), 'football-bench-'));
+let runs = 0;
+const freshSettings = () => ['--settings', join(scratch, `settings-${++runs}.json`)];
+
 // Game seconds of a headless autoplay match (its trace's last time) per wall second.
 function gameSpeed(command, args) {
   let game = 0, wall = 0;
   for (const seed of kSeeds) {
-    const common = [...args, '--headless', '--autoplay', '--seed', String(seed), '--settings', '/dev/null/none'];
-    const traced = spawnSync(command, [...common, '--trace'], { encoding: 'utf8', maxBuffer: 1 << 28 });
+    const common = [...args, '--headless', '--autoplay', '--seed', String(seed)];
+    const traced = spawnSync(command, [...common, ...freshSettings(), '--trace'], { encoding: 'utf8', maxBuffer: 1 << 28 });
     const times = traced.stderr.split('\n').filter((l) => /^\d+\.\d{3} /.test(l));
     game += Number(times.at(-1).split(' ')[0]);
     const started = process.hrtime.bigint();
-    const run = spawnSync(command, common, { encoding: 'utf8' });
+    const run = spawnSync(command, [...common, ...freshSettings()], { encoding: 'utf8' });
     wall += Number(process.hrtime.bigint() - started) / 1e9;
     if (run.status !== 0) throw new Error(`${command} ${common.join(' ')} failed: ${run.stderr}`);
   }
@@ -61,18 +66,19 @@ function gameSpeed(command, args) {
 function nativeFirstFrame() {
   const runs = [];
   for (let i = 0; i < 5; ++i) {
-    const r = spawnSync(join(native, 'football'), ['--frames', '3', '--settings', '/dev/null/none'], { encoding: 'utf8' });
+    const r = spawnSync(join(native, 'football'), ['--frames', '3', ...freshSettings()], { encoding: 'utf8' });
     const m = r.stderr.match(/first frame presented (\d+) ms/);
     if (m) runs.push(Number(m[1]));
   }
   return runs.length ? median(runs) : NaN;
 }
 
+// render_bench's last round without multisampling (as on SwiftShader): frame wall median, p99.
 function nativeFrames() {
-  const r = spawnSync(join(native, 'render_bench'), ['--benchmark_format=json'], { encoding: 'utf8' });
+  const r = spawnSync(join(native, 'render_bench'), ['--benchmark_format=json', '--benchmark_filter=LastRound/0'],
+    { encoding: 'utf8' });
   if (r.status !== 0) return null;
-  const last = JSON.parse(r.stdout).benchmarks.find((b) => /last/i.test(b.name) && b.run_type !== 'aggregate');
-  return last ?? null;
+  return JSON.parse(r.stdout).benchmarks[0] ?? null;
 }
 
 async function pageFigures() {
@@ -124,7 +130,8 @@ console.log('|---|---|---|');
 console.log(`| program weight, raw | ${mb(page.raw)} | ${mb(desktop.raw)} |`);
 console.log(`| program weight, gzip -9 | ${mb(page.gz)} | ${mb(desktop.gz)} |`);
 console.log(`| start to first frame (median of 3 / 5) | ${median(firsts)} ms | ${nativeFirst} ms |`);
-console.log(`| last round: frame work, median / worst | ${median(work).toFixed(2)} / ${Math.max(...work).toFixed(2)} ms (${work.length} frames, 390x844 at pixel ratio 2) | ${frames ? `${(frames.median_wall_ms ?? frames.real_time).toFixed?.(2) ?? frames.real_time} ms (render_bench, 540x960)` : 'no display'} |`);
+const nativeFrame = frames ? `${frames.frame_median_ms.toFixed(2)} / ${frames.frame_p99_ms.toFixed(2)} (p99) ms (render_bench, 540x960, Mesa llvmpipe)` : 'no display';
+console.log(`| last round: frame work, median / worst | ${median(work).toFixed(2)} / ${Math.max(...work).toFixed(2)} ms (${work.length} frames, 390x844 at pixel ratio 2) | ${nativeFrame} |`);
 console.log(`| last round: frame interval, median / worst | ${median(gaps).toFixed(2)} / ${Math.max(...gaps).toFixed(2)} ms | - |`);
 console.log(`| headless game seconds per wall second | ${nodeSpeed.toFixed(0)} (node) | ${nativeSpeed.toFixed(0)} |`);
 console.log(`| node against native | ${(nodeSpeed / nativeSpeed).toFixed(2)}x | 1x |`);
