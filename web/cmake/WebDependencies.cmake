@@ -12,6 +12,10 @@ endforeach()
 
 # Exceptions are on, as natively: the settings reader and the command line rely on them.
 add_compile_options(-fexceptions)
+# clang's -Wall has these where g++'s has not: a few behaviours have a start() of their own
+# beside Behaviour::start(), keeping the game's names, and the coroutine types come from
+# std::experimental there (engine/Routine.h).
+add_compile_options(-Wno-overloaded-virtual -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 set(BULLET_INCLUDE_DIRS ${prefix}/include/bullet)
