@@ -3,7 +3,8 @@
 // player's strokes scored goals, the results screen came, and the best score stored at the end
 // of the match is still there after a reload (IndexedDB). On the way it checks that the canvas
 // is at the device's pixel ratio and follows a rotation, that the game stands still while the
-// page is hidden, that a swipe never scrolls the page, and that two fingers at once do no harm.
+// page is hidden, that sound starts with the first touch, that a swipe never scrolls the page,
+// and that two fingers at once do no harm.
 //
 //   node tests/web/match.mjs [SCREENSHOT_FOLDER]
 //
@@ -78,6 +79,15 @@ try {
   await page.waitForTimeout(1500);
   check(whileHidden === 0, `${whileHidden} trace events while the page was hidden`);
   check(lines.trace().length > hiddenAt, 'the game did not go on once the page was shown again');
+
+  // A phone's browser keeps the sound suspended until the player's first touch; headless
+  // chromium does not, so the test suspends it as a phone would. The touch's end resumes it.
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  check(await audioState() === 'suspended', `the sound is ${await audioState()}, not suspended`);
+  await stroke(cdp, [[kBall.x, kBall.y + 150], [kBall.x + 20, kBall.y + 160]]);
+  await page.waitForTimeout(300);
+  check(await audioState() === 'running', `after the first touch the sound is ${await audioState()}, not running`);
 
   // Two fingers at once: the first one is the stroke, the second is ignored.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [

@@ -47,7 +47,7 @@ export function launch() {
     args: [
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-quic', '--no-first-run', '--autoplay-policy=user-gesture-required',
+      '--disable-quic', '--no-first-run',
     ],
   });
 }
