@@ -269,7 +269,11 @@ bool GameWindow::step() {
 #endif
     const auto renderStart = std::chrono::steady_clock::now();
     renderFrame();
+#ifndef __EMSCRIPTEN__
+    // WebGL's getError waits for the whole frame to be drawn; the browser's console reports
+    // WebGL errors by itself.
     checkGlErrors();
+#endif
     const bool lastFrame = counted_ && frame + 1 == options_.frames;
     if (lastFrame && !options_.screenshotPath.empty()) {
         std::string why;

@@ -3,9 +3,10 @@
 //     stripped, with the two font files it reads);
 //   - time from navigation to the first frame in headless chromium at 390x844 (beside the
 //     desktop window's own "first frame presented" figure under Xvfb);
-//   - frame times over the last round of an autoplay match in the page: the time the frame's
-//     work takes in the page (engine, render calls) and the interval between frames, median and
-//     worst (beside the desktop's render_bench last-round figures at 540x960);
+//   - frame times over the last round of an autoplay match in the page at pixel ratios 1 and 2:
+//     the time the frame's work takes in the page (engine, GL calls) and the interval between
+//     frames, which includes the drawing in the browser's GPU process, median and worst (beside
+//     the desktop's whole frame, render_bench's last round at 540x960 without multisampling);
 //   - headless game seconds per wall second under node against the desktop program.
 //
 //   node web/bench/bench.mjs        (after web/build.sh and the release preset's build;
@@ -81,6 +82,26 @@ function nativeFrames() {
   return JSON.parse(r.stdout).benchmarks[0] ?? null;
 }
 
+// Frame work and frame intervals over the last round of an autoplay match at `pixelRatio`.
+async function lastRound(browser, url, pixelRatio) {
+  const page = await (await phone(browser, pixelRatio)).newPage();
+  const lines = new ConsoleLines(page);
+  await page.goto(url + '?scene=2&autoplay&trace&seed=11');
+  await lines.waitFor(/^first frame presented/, 30_000, 'first frame');
+  await page.evaluate(() => {
+    window.frameWork = []; window.frameGaps = []; let began = 0, previous = 0;
+    Module.preMainLoop = () => { began = performance.now(); if (previous) frameGaps.push(began - previous); previous = began; };
+    Module.postMainLoop = () => frameWork.push(performance.now() - began);
+  });
+  // The last round begins when a competitor reaches 25 points; it ends with the results.
+  await lines.waitFor(/^\d+\.\d{3} text "Txt_PlayerScore\d" "(2[5-9]|30)"$/, 600_000, 'the last round');
+  const from = await page.evaluate(() => frameWork.length);
+  await lines.waitFor(/ active "ResultPanel" true$/, 300_000, 'the results');
+  const [work, gaps] = await page.evaluate((n) => [frameWork.slice(n), frameGaps.slice(n)], from);
+  await page.context().close();
+  return { pixelRatio, work, gaps };
+}
+
 async function pageFigures() {
   const server = await serve(web);
   const browser = await launch();
@@ -95,22 +116,7 @@ async function pageFigures() {
       firsts.push(Date.now() - started);
       await page.context().close();
     }
-    const page = await (await phone(browser)).newPage();
-    const lines = new ConsoleLines(page);
-    await page.goto(server.url + '?scene=2&autoplay&trace&seed=11');
-    await lines.waitFor(/^first frame presented/, 30_000, 'first frame');
-    await page.evaluate(() => {
-      window.frameWork = []; window.frameGaps = []; let began = 0, previous = 0;
-      Module.preMainLoop = () => { began = performance.now(); if (previous) frameGaps.push(began - previous); previous = began; };
-      Module.postMainLoop = () => frameWork.push(performance.now() - began);
-    });
-    // The last round begins when a competitor reaches 25 points; it ends with the results.
-    const lastRound = /^\d+\.\d{3} text "Txt_PlayerScore\d" "(2[5-9]|30)"$/;
-    await lines.waitFor(lastRound, 400_000, 'the last round');
-    const from = await page.evaluate(() => frameWork.length);
-    await lines.waitFor(/ active "ResultPanel" true$/, 200_000, 'the results');
-    const [work, gaps] = await page.evaluate((n) => [frameWork.slice(n), frameGaps.slice(n)], from);
-    return { firsts, work, gaps };
+    return { firsts, rounds: [await lastRound(browser, server.url, 1), await lastRound(browser, server.url, 2)] };
   } finally {
     await browser.close();
     await server.close();
@@ -119,9 +125,10 @@ async function pageFigures() {
 
 const page = weight(['football.wasm', 'football.js', 'football.data'].map((f) => join(web, f)));
 const desktop = nativeWeight();
-const { firsts, work, gaps } = await pageFigures();
+const { firsts, rounds } = await pageFigures();
 const nativeFirst = process.env.DISPLAY ? nativeFirstFrame() : NaN;
 const frames = process.env.DISPLAY ? nativeFrames() : null;
+const nativeFrame = frames ? `${frames.frame_median_ms.toFixed(2)} / ${frames.frame_p99_ms.toFixed(2)} (p99) ms (render_bench, 540x960, llvmpipe)` : 'no display';
 const nodeSpeed = gameSpeed('node', ['--no-experimental-fetch', join(web, 'football_node.js')]);
 const nativeSpeed = gameSpeed(join(native, 'football'), []);
 
@@ -130,8 +137,11 @@ console.log('|---|---|---|');
 console.log(`| program weight, raw | ${mb(page.raw)} | ${mb(desktop.raw)} |`);
 console.log(`| program weight, gzip -9 | ${mb(page.gz)} | ${mb(desktop.gz)} |`);
 console.log(`| start to first frame (median of 3 / 5) | ${median(firsts)} ms | ${nativeFirst} ms |`);
-const nativeFrame = frames ? `${frames.frame_median_ms.toFixed(2)} / ${frames.frame_p99_ms.toFixed(2)} (p99) ms (render_bench, 540x960, Mesa llvmpipe)` : 'no display';
-console.log(`| last round: frame work, median / worst | ${median(work).toFixed(2)} / ${Math.max(...work).toFixed(2)} ms (${work.length} frames, 390x844 at pixel ratio 2) | ${nativeFrame} |`);
-console.log(`| last round: frame interval, median / worst | ${median(gaps).toFixed(2)} / ${Math.max(...gaps).toFixed(2)} ms | - |`);
+const spread = (v) => v.length ? `${median(v).toFixed(2)} / ${Math.max(...v).toFixed(2)} ms` : 'no frames';
+for (const { pixelRatio, work, gaps } of rounds) {
+  const size = `${kPhone.width * pixelRatio}x${kPhone.height * pixelRatio}`;
+  console.log(`| last round at ${size}: frame work in the page, median / worst | ${spread(work)} (${work.length} frames) | - |`);
+  console.log(`| last round at ${size}: whole frame (interval), median / worst | ${spread(gaps)} | ${nativeFrame} |`);
+}
 console.log(`| headless game seconds per wall second | ${nodeSpeed.toFixed(0)} (node) | ${nativeSpeed.toFixed(0)} |`);
 console.log(`| node against native | ${(nodeSpeed / nativeSpeed).toFixed(2)}x | 1x |`);
