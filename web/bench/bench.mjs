@@ -3,7 +3,7 @@
 //     stripped, with the two font files it reads);
 //   - time from navigation to the first frame in headless chromium at 390x844 (beside the
 //     desktop window's own "first frame presented" figure under Xvfb);
-//   - frame times over the last round of an autoplay match in the page at pixel ratios 1 and 2:
+//   - frame times over the last 20 s (its last round) of an autoplay match at pixel ratios 1, 2:
 //     the time the frame's work takes in the page (engine, GL calls) and the interval between
 //     frames, which includes the drawing in the browser's GPU process, median and worst (beside
 //     the desktop's whole frame, render_bench's last round at 540x960 without multisampling);
@@ -21,7 +21,8 @@ import { ConsoleLines, kPhone, launch, phone, serve } from '../../tests/web/page
 const root = new URL('../../', import.meta.url).pathname;
 const web = join(root, 'build-web');
 const native = join(root, 'build/release');
-const kSeeds = [1, 2, 3, 4, 5];
+const kMatches = 5;
+const kLastSeconds = 20;  // the frames of the match's last 20 s of wall time: its last round
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
@@ -48,20 +49,21 @@ const scratch = mkdtempSync(join(tmpdir(), 'football-bench-'));
 let runs = 0;
 const freshSettings = () => ['--settings', join(scratch, `settings-${++runs}.json`)];
 
-// Game seconds of a headless autoplay match (its trace's last time) per wall second.
+// Game seconds per wall second of one process playing kMatches headless autoplay matches in a
+// row (the trace's game time runs on across them), the process' start included.
 function gameSpeed(command, args) {
-  let game = 0, wall = 0;
-  for (const seed of kSeeds) {
-    const common = [...args, '--headless', '--autoplay', '--seed', String(seed)];
-    const traced = spawnSync(command, [...common, ...freshSettings(), '--trace'], { encoding: 'utf8', maxBuffer: 1 << 28 });
-    const times = traced.stderr.split('\n').filter((l) => /^\d+\.\d{3} /.test(l));
-    game += Number(times.at(-1).split(' ')[0]);
+  const common = [...args, '--headless', '--autoplay', '--seed', '1', '--matches', String(kMatches)];
+  const traced = spawnSync(command, [...common, ...freshSettings(), '--trace'], { encoding: 'utf8', maxBuffer: 1 << 28 });
+  const times = traced.stderr.split('\n').filter((l) => /^\d+\.\d{3} /.test(l));
+  const game = Number(times.at(-1).split(' ')[0]);
+  const walls = [];
+  for (let i = 0; i < 3; ++i) {
     const started = process.hrtime.bigint();
     const run = spawnSync(command, [...common, ...freshSettings()], { encoding: 'utf8' });
-    wall += Number(process.hrtime.bigint() - started) / 1e9;
+    walls.push(Number(process.hrtime.bigint() - started) / 1e9);
     if (run.status !== 0) throw new Error(`${command} ${common.join(' ')} failed: ${run.stderr}`);
   }
-  return game / wall;
+  return game / median(walls);
 }
 
 function nativeFirstFrame() {
@@ -89,15 +91,19 @@ async function lastRound(browser, url, pixelRatio) {
   await page.goto(url + '?scene=2&autoplay&trace&seed=11');
   await lines.waitFor(/^first frame presented/, 30_000, 'first frame');
   await page.evaluate(() => {
-    window.frameWork = []; window.frameGaps = []; let began = 0, previous = 0;
-    Module.preMainLoop = () => { began = performance.now(); if (previous) frameGaps.push(began - previous); previous = began; };
-    Module.postMainLoop = () => frameWork.push(performance.now() - began);
+    window.frameWork = []; window.frameGaps = []; window.frameStarts = []; let began = 0, previous = 0;
+    Module.preMainLoop = () => {
+      began = performance.now();
+      if (previous) { frameGaps.push(began - previous); frameStarts.push(began); }
+      previous = began;
+    };
+    Module.postMainLoop = () => { if (frameStarts.at(-1) === began) frameWork.push(performance.now() - began); };
   });
-  // The last round begins when a competitor reaches 25 points; it ends with the results.
-  await lines.waitFor(/^\d+\.\d{3} text "Txt_PlayerScore\d" "(2[5-9]|30)"$/, 600_000, 'the last round');
-  const from = await page.evaluate(() => frameWork.length);
-  await lines.waitFor(/ active "ResultPanel" true$/, 300_000, 'the results');
-  const [work, gaps] = await page.evaluate((n) => [frameWork.slice(n), frameGaps.slice(n)], from);
+  await lines.waitFor(/ active "ResultPanel" true$/, 900_000, 'the results');
+  const [work, gaps] = await page.evaluate((seconds) => {
+    const from = frameStarts.findIndex((t) => t >= performance.now() - seconds * 1000);
+    return [frameWork.slice(from), frameGaps.slice(from)];
+  }, kLastSeconds);
   await page.context().close();
   return { pixelRatio, work, gaps };
 }
@@ -140,8 +146,8 @@ console.log(`| start to first frame (median of 3 / 5) | ${median(firsts)} ms | $
 const spread = (v) => v.length ? `${median(v).toFixed(2)} / ${Math.max(...v).toFixed(2)} ms` : 'no frames';
 for (const { pixelRatio, work, gaps } of rounds) {
   const size = `${kPhone.width * pixelRatio}x${kPhone.height * pixelRatio}`;
-  console.log(`| last round at ${size}: frame work in the page, median / worst | ${spread(work)} (${work.length} frames) | - |`);
-  console.log(`| last round at ${size}: whole frame (interval), median / worst | ${spread(gaps)} | ${nativeFrame} |`);
+  console.log(`| last 20 s at ${size}: frame work in the page, median / worst | ${spread(work)} (${work.length} frames) | - |`);
+  console.log(`| last 20 s at ${size}: whole frame (interval), median / worst | ${spread(gaps)} | ${nativeFrame} |`);
 }
 console.log(`| headless game seconds per wall second | ${nodeSpeed.toFixed(0)} (node) | ${nativeSpeed.toFixed(0)} |`);
 console.log(`| node against native | ${(nodeSpeed / nativeSpeed).toFixed(2)}x | 1x |`);
