@@ -1,9 +1,9 @@
 #include "app/AutoplayBot.h"
-#include "engine/CharConv.h"
 
 #include "app/FlowBot.h"
 #include "app/HeadlessMatch.h"
 
+#include "engine/CharConv.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"

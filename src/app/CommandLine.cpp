@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+
 #include "engine/CharConv.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "app/MatchRecorder.h"
-#include "engine/CharConv.h"
 
 #include "app/Version.h"
+#include "engine/CharConv.h"
 #include "engine/GameObject.h"
 #include "engine/NumberText.h"
 #include "engine/Physics.h"

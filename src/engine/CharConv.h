@@ -4,6 +4,7 @@
 // to_chars' general format by, so a number reads and prints the same on both builds.
 #pragma once
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +15,8 @@
 
 namespace engine {
 
-// std::from_chars for integers and floating point: the whole of [first, last) or a prefix of
-// it, no leading space or '+', no hex floats; `value` is untouched on failure.
+// std::from_chars for integers and floating point (its general format): the longest number at
+// the start of [first, last), no leading space or '+', no hex; `value` is untouched on failure.
 template <class T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
 #if defined(__cpp_lib_to_chars)
@@ -24,15 +25,20 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
     if constexpr (std::is_integral_v<T>) {
         return std::from_chars(first, last, value);
     } else {
-        const std::string text(first, last);
-        const char* digits = text.c_str() + (text[0] == '-' ? 1 : 0);
-        const bool refused = text.empty() || std::strchr(" \t\n\v\f\r+", text[0]) ||
-                             (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'));
+        std::string text(first, last);
+        if (text.empty() || std::strchr(" \t\n\v\f\r+", text[0])) return {first, std::errc::invalid_argument};
+        // "0x1p3" is the number 0 followed by other text, as from_chars reads it.
+        const size_t sign = text[0] == '-' ? 1 : 0;
+        if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X'))
+            text.resize(sign + 1);
         char* end = nullptr;
-        const double read = refused ? 0 : std::strtod(text.c_str(), &end);
-        if (refused || end == text.c_str()) return {first, std::errc::invalid_argument};
-        value = static_cast<T>(read);
-        return {first + (end - text.c_str()), std::errc()};
+        errno = 0;
+        const T read = std::is_same_v<T, float> ? std::strtof(text.c_str(), &end) : std::strtod(text.c_str(), &end);
+        if (end == text.c_str()) return {first, std::errc::invalid_argument};
+        const char* stop = first + (end - text.c_str());
+        if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+        value = read;
+        return {stop, std::errc()};
     }
 #endif
 }

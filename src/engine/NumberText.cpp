@@ -1,4 +1,5 @@
 #include "engine/NumberText.h"
+
 #include "engine/CharConv.h"
 
 #include <array>

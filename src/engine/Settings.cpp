@@ -1,6 +1,6 @@
 #include "engine/Settings.h"
-#include "engine/CharConv.h"
 
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-
 #include <utility>
 
 namespace platform::web {
