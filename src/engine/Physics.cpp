@@ -43,7 +43,10 @@ void Rigidbody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
     impl_->isKinematic = on;
-    Trace::kinematic(gameObject().name, on);
+    if (Trace::enabled()) {
+        const GameObject& figure = transform().root().gameObject();
+        Trace::kinematic(gameObject().name, on, &figure == &gameObject() ? std::string() : figure.name);
+    }
     if (impl_->world) impl_->world->refreshMode(*impl_);
 }
 

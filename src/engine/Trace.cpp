@@ -117,8 +117,19 @@ void Trace::timescale(float scale) {
     if (enabled_) emit("timescale", number(scale));
 }
 
-void Trace::kinematic(const std::string& objectName, bool on) {
-    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
+void Trace::kinematic(const std::string& objectName, bool on, const std::string& figureName) {
+    if (!enabled_) return;
+    std::string detail = quote(objectName) + (on ? " true" : " false");
+    if (!figureName.empty()) detail += " of " + quote(figureName);
+    emit("kinematic", detail);
+}
+
+void Trace::contact(const std::string& objectName, const std::string& otherName) {
+    if (enabled_) emit("contact", quote(objectName) + " " + quote(otherName));
+}
+
+void Trace::streak(int goalsInARow) {
+    if (enabled_) emit("streak", std::to_string(goalsInARow));
 }
 
 void Trace::trigger(const std::string& objectName, const std::string& triggerName) {

@@ -102,6 +102,10 @@ engine::Routine GameManager::IGenerateBall() {
 
 void GameManager::SpawnPlayerBall() {
     ScoreManager& score = *ScoreManager::_instance;
+    // The shot before is over now: without a goal it ends the streak, before the streak
+    // decides whether this ball is a fever ball.
+    if (Ball)
+        if (auto* previous = Ball->getComponent<BallBehaviour>()) previous->EndShot();
     engine::GameObject* const ball = engine::instantiate(Template_ball, *BallPosition);
     ball->name = "Playerball";
     Ball = ball;

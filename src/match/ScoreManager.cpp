@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
@@ -13,6 +14,7 @@
 #include "opponents/AIManager.h"
 #include "progress/PendingReward.h"
 #include "shot/Player.h"
+#include "shot/SmoothFollow.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,6 +65,7 @@ void glideBar(const engine::Ref<engine::UIImage>& bar, float goal, float dt) {
 
 void ScoreManager::awake() {
     _instance = this;
+    Register(*this);
 }
 
 void ScoreManager::start() {
@@ -87,23 +90,23 @@ void ScoreManager::SetNames() {
 
 void ScoreManager::SetPlayerScore(int) {
     Competitor& player = competitors[Competitor::kPlayer];
-    CountGoal(player);
-    ContinuesShot = ContinuesShot + 1 > kFeverFull ? 0 : ContinuesShot + 1;
+    AddGoal(player);
+    SetStreak(ContinuesShot + 1 > kFeverFull ? 0 : ContinuesShot + 1);
     AdvanceRounds(player);
     ShowRoundText();
 }
 
 void ScoreManager::AI0SetPlayerScore(int) {
-    CountGoal(competitors[Competitor::kOpponent0]);
+    AddGoal(competitors[Competitor::kOpponent0]);
     AdvanceRounds(competitors[Competitor::kOpponent0]);
 }
 
 void ScoreManager::AI1SetPlayerScore(int) {
-    CountGoal(competitors[Competitor::kOpponent1]);
+    AddGoal(competitors[Competitor::kOpponent1]);
     AdvanceRounds(competitors[Competitor::kOpponent1]);
 }
 
-void ScoreManager::CountGoal(Competitor& scorer) {
+void ScoreManager::AddGoal(Competitor& scorer) {
     const int points = takeBonus(scorer.bonus);
     scorer.score += points;
     scorer.goalsInRound += points;
@@ -136,12 +139,78 @@ void ScoreManager::setSlowMotion() {
 }
 
 void ScoreManager::BreakStreak() {
-    ContinuesShot = 0;
+    SetStreak(0);
     SetContinusShotUI();
 }
 
 void ScoreManager::SetContinusShotUI() {
-    if (ContinuesShot > kFeverFull) ContinuesShot = 0;
+    if (ContinuesShot > kFeverFull) SetStreak(0);
+}
+
+void ScoreManager::SetStreak(std::int32_t goalsInARow) {
+    if (goalsInARow == ContinuesShot) return;
+    ContinuesShot = goalsInARow;
+    engine::Trace::streak(goalsInARow);
+}
+
+// ---- the match's rules, as the balls and what they meet reach them ----
+
+void ScoreManager::EarnBonus(int competitor) { competitors.at(static_cast<size_t>(competitor)).bonus = true; }
+
+bool ScoreManager::HasBonus(int competitor) const { return competitors.at(static_cast<size_t>(competitor)).bonus; }
+
+void ScoreManager::CountGoal(int competitor) {
+    switch (competitor) {
+        case Competitor::kPlayer: SetPlayerScore(1); break;
+        case Competitor::kOpponent0: AI0SetPlayerScore(1); break;
+        case Competitor::kOpponent1: AI1SetPlayerScore(1); break;
+        default: break;
+    }
+}
+
+void ScoreManager::EndStreak(int competitor) {
+    if (competitor == Competitor::kPlayer) BreakStreak();  // only the player has a streak
+}
+
+void ScoreManager::CountKnockDown(int competitor, KnockDown kind) {
+    Competitor& c = competitors.at(static_cast<size_t>(competitor));
+    switch (kind) {
+        case KnockDown::Obstacle:
+            ++c.obstacleKnockDowns;
+            if (competitor == Competitor::kPlayer) IsObjectGenerate = true;
+            break;
+        case KnockDown::Pyramid: ++c.pyramidKnockDowns; break;
+        case KnockDown::Target: ++c.targetKnockDowns; break;
+    }
+}
+
+bool ScoreManager::HasFinished(int competitor) const { return competitors.at(static_cast<size_t>(competitor)).finished; }
+
+void ScoreManager::RequestObstacle() { GenerateObstacle(); }
+
+void ScoreManager::EndSlowMotion() {
+    if (!isSlowMotion) return;
+    if (_mainCam)
+        if (auto* follow = _mainCam->getComponent<SmoothFollow>()) follow->setEnabled(false);
+    isSlowMotion = false;
+}
+
+void ScoreManager::NextPlayerBall() {
+    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+}
+
+void ScoreManager::PlayGoalCue() {
+    if (AudioManager* audio = AudioManager::_instance.get()) audio->SoundGoal();
+}
+
+void ScoreManager::GoalParticles(bool twoPoints) {
+    if (GameManager* gm = GameManager::_instance.get()) gm->SetParticalOn(twoPoints);
+}
+
+void ScoreManager::PlayHitCue() { AudioManager::PlayTargetHit(); }
+
+void ScoreManager::KeeperKnockedOver() {
+    if (GameManager* gm = GameManager::_instance.get()) gm->startRoutine(gm->IEnu_GoalKeepar());
 }
 
 void ScoreManager::SetGameLevel() {

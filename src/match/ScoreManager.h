@@ -31,6 +31,7 @@
 #include "engine/UI.h"
 #include "match/Competitor.h"
 #include "opponents/AIPlayer.h"
+#include "shot/MatchRules.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,7 @@
 
 class Player;
 
-class ScoreManager : public engine::Behaviour {
+class ScoreManager : public engine::Behaviour, public MatchRules {
 public:
     static constexpr std::int32_t kFinishScore = 30;
     static constexpr std::int32_t kPointsPerRound = 5;
@@ -128,6 +129,8 @@ public:
     void setSlowMotion();
     // A shot that ends the player's run of goals: the counter back to 0, and its bar with it.
     void BreakStreak();
+    // The player's goals in a row; a change is traced ("streak <n>").
+    void SetStreak(std::int32_t goalsInARow);
     void SetContinusShotUI();  // a counter above 3 goes back to 0
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view
@@ -142,6 +145,21 @@ public:
     // The opponents' kickers (none when the scene has no such figure).
     AIPlayer* AI0() const { return OpponentKicker(Competitor::kOpponent0); }
     AIPlayer* AI1() const { return OpponentKicker(Competitor::kOpponent1); }
+
+    // The match's rules (MatchRules), for the balls and what they meet.
+    void EarnBonus(int competitor) override;
+    bool HasBonus(int competitor) const override;
+    void CountGoal(int competitor) override;
+    void EndStreak(int competitor) override;
+    void CountKnockDown(int competitor, KnockDown kind) override;
+    bool HasFinished(int competitor) const override;
+    void RequestObstacle() override;
+    void EndSlowMotion() override;
+    void NextPlayerBall() override;
+    void PlayGoalCue() override;
+    void GoalParticles(bool twoPoints) override;
+    void PlayHitCue() override;
+    void KeeperKnockedOver() override;
 
 private:
     engine::Routine _GenObs();
@@ -167,7 +185,7 @@ private:
     int Firstnum = 0;
     int Secondnum = 0;
 
-    void CountGoal(Competitor& scorer);
+    void AddGoal(Competitor& scorer);
     void Finish(Competitor& finisher);
     void GameOver();
     bool IsRanked(const engine::GameObject* kicker) const;

@@ -8,7 +8,7 @@
 #include "scenes/RagdollTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/controllers/Controllers.h"
-#include "targets/TargetHit.h"
+#include "obstacles/TargetHit.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #include "shot/DontGoThroughThings.h"
 
 #include "engine/Physics.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,9 @@ void DontGoThroughThings::fixedUpdate() {
     if (myRigidbody) previousPosition = myRigidbody->position();
 }
 
+// Written as the physics writes an entry it found itself, before the receivers hear of it.
 void DontGoThroughThings::NotifyTrigger(engine::Collider& trigger) {
+    if (myCollider) engine::Trace::trigger(gameObject().name, trigger.gameObject().name);
     std::vector<engine::Ref<engine::Behaviour>> receivers;
     for (const auto& component : trigger.gameObject().components())
         if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get()); behaviour && behaviour->isActiveAndEnabled())

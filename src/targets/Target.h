@@ -19,9 +19,6 @@
 
 #include <vector>
 
-class AIForceToBall;
-class ForceToBall;
-
 class Target final : public engine::Behaviour {
 public:
     static constexpr float kPushBack = -1500;
@@ -39,8 +36,6 @@ protected:
     bool hasFrameHooks() const override { return false; }
 
 private:
-    void HitByPlayer(ForceToBall& ball);
-    void HitByOpponent(AIForceToBall& ball);
     // The pushed ragdoll in the figure's place, and the figure marked as down.
     void KnockDown();
     engine::GameObject* CloneRagdoll() const;

@@ -159,9 +159,14 @@ TEST_F(PhysicsTest, EachSwitchBetweenKinematicAndDynamicIsTracedOnce) {
     body.setKinematic(true);  // no change, no line
     steps(1);
     body.setKinematic(false);
+    // A body under a root is a figure's limb: its line names the figure too.
+    o->transform().setParent(&scene->createObject("Figure")->transform(), true);
+    body.setKinematic(true);
     Trace::setEnabled(false);
     Trace::setSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false"}), lines);
+    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false",
+                                        "kinematic \"Limb\" true of \"Figure\""}),
+              lines);
 }
 
 TEST_F(PhysicsTest, DynamicBodyTurnedKinematicStopsWhereItIs) {

@@ -52,6 +52,9 @@ TEST_F(TraceFixture, EachEventKindHasItsDocumentedShape) {
         {"timescale", [] { Trace::timescale(0.8f); }, "0.000 timescale 0.8"},
         {"kinematic", [] { Trace::kinematic("Hips", true); }, "0.000 kinematic \"Hips\" true"},
         {"dynamic", [] { Trace::kinematic("Hips", false); }, "0.000 kinematic \"Hips\" false"},
+        {"a figure's limb", [] { Trace::kinematic("Hips", false, "Obstacle3"); }, "0.000 kinematic \"Hips\" false of \"Obstacle3\""},
+        {"contact", [] { Trace::contact("Playerball", "LeftPost"); }, "0.000 contact \"Playerball\" \"LeftPost\""},
+        {"streak", [] { Trace::streak(2); }, "0.000 streak 2"},
         {"plain emit", [] { Trace::emit("scene", ""); }, "0.000 scene"},
     };
     Engine eng;  // time 0

@@ -195,12 +195,13 @@ TEST(GameManagerBalls, TheNextBallIsReadyToKick) {
         MatchFixture m;
         m.run(2.1f);
         ASSERT_EQ(1, m.countNamed("Playerball"));
+        m.path->ismove = true;
+        m.player->setEnabled(true);  // kicks the first ball
+        // It scores (so its shot keeps the streak), and its hand-over asks for the next ball.
+        engine::GameObject* first = m.named("Playerball").front();
+        m.goalpost->onTriggerEnter(*first->getComponent<engine::SphereCollider>());
         m.score->ContinuesShot = c.continuesShot;
         m.score->playerLevel = c.playerLevel;
-        m.goalpost->isGoal = true;
-        m.path->ismove = true;
-        m.player->setEnabled(true);  // kicks the first ball; its hand-over asks for the next
-        m.game->GeneratreBall();
         ASSERT_TRUE(m.eng.runUntil([&] { return m.countNamed("Playerball") == 2; }, 5.0f, kFrame));
 
         engine::GameObject* ball = m.named("Playerball").back();

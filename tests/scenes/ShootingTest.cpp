@@ -218,8 +218,8 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         strokeTo(target);
         EXPECT_TRUE(eng.runUntil([&] { return miss.iscollide; }, 4, kFrame))
             << "a stroke to " << target.x << "," << target.y << " never reached the miss collider";
-        EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak";
         eng.runUntil([] { return false; }, 1.0f, kFrame);
+        EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak once its shot is over";
         EXPECT_EQ(goals, sm.PlayerScore) << "a stroke to " << target.x << "," << target.y << " scored";
     }
 }
