@@ -235,7 +235,7 @@ void Animator::setController(ControllerRef controller) {
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
     rebind();
-    start(0, 0);
+    enterState(0, 0);
 }
 
 void Animator::rebind() {
@@ -335,12 +335,12 @@ void Animator::checkTransitions() {
     for (const auto& t : controller_->resolved_[static_cast<size_t>(current_.state)].transitions)
         if (conditionsHold(t)) {
             consumeTriggers(t);
-            start(t.target, t.duration);
+            enterState(t.target, t.duration);
             return;
         }
 }
 
-void Animator::start(int state, float fade) {
+void Animator::enterState(int state, float fade) {
     stillPosed_ = false;
     Playing p;
     p.state = state;

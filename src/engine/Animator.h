@@ -238,7 +238,6 @@ public:
     void dispatch(const std::string& operation);
 
 protected:
-    bool hasFrameHooks() const override { return false; }
     void engineActivate() override;
     void engineDeactivate() override;
 
@@ -254,7 +253,7 @@ private:
     bool conditionsHold(const AnimatorController::ResolvedTransition& t) const;
     void consumeTriggers(const AnimatorController::ResolvedTransition& t);
     void checkTransitions();
-    void start(int state, float fade);
+    void enterState(int state, float fade);
     void advancePlaying(Playing& p, float dt, std::vector<PendingEvent>& events);
     void updateWeights(Playing& p) const;
     void pose();

@@ -103,10 +103,6 @@ private:
 };
 
 class Collider : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     ~Collider() override;
     bool isTrigger() const { return trigger_; }

@@ -41,10 +41,6 @@ struct MeshData {
 };
 
 class MeshRenderer final : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     PrimitiveMesh primitive = PrimitiveMesh::Cube;
     std::shared_ptr<const MeshData> mesh;  // used when primitive is None
@@ -63,10 +59,6 @@ public:
 // bone gets a head with hair, a "hand" bone a fist (gloved when `hasGloves`). A figure with no
 // bones is drawn standing at its object. The figure's blob shadow lies under its first bone.
 class FigureRenderer final : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     Color shirt = Color::hex(0x2e6fd8);
     Color shorts = Color::white();
@@ -86,10 +78,6 @@ public:
 };
 
 class LineRenderer : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void setPositionCount(int n) { positions_.resize(static_cast<size_t>(n < 0 ? 0 : n), Vec3(0)); }
@@ -166,10 +154,6 @@ private:
 
 // Text shown in the world (names over the kickers, the rising "+1").
 class TextMesh : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced
@@ -182,10 +166,6 @@ private:
 };
 
 class Camera : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;

@@ -37,10 +37,6 @@ struct Picture {
 };
 
 class UIElement : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -54,10 +50,6 @@ public:
 };
 
 class Canvas : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;

@@ -11,7 +11,4 @@
 class GoalekeeparHit : public engine::Behaviour {
 public:
     void onCollisionEnter(const engine::Collision& collision) override;
-
-protected:
-    bool hasFrameHooks() const override { return false; }
 };

@@ -32,9 +32,6 @@ public:
     // Replaces the figure by its ragdoll, unpushed.
     void GenerateRagDoll();
 
-protected:
-    bool hasFrameHooks() const override { return false; }
-
 private:
     // The pushed ragdoll in the figure's place, and the figure marked as down.
     void KnockDown();
