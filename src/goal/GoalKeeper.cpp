@@ -90,16 +90,16 @@ void GoalKeeper::SetAnimLOrR() {
     _anim->setFloat("Right", towardsLeft ? 0.0f : 1.0f);
 }
 
-void GoalKeeper::SetAnim(GameManager::Direction _balldirection) {
+void GoalKeeper::SetAnim(Direction _balldirection) {
     // A keeper knocked over earlier in this frame is already on its way out: it dives no more.
     if (!enabled() || !isLive()) return;
     startRoutine(PlayAnim(_balldirection));
 }
 
-engine::Routine GoalKeeper::PlayAnim(GameManager::Direction _balldirection) {
+engine::Routine GoalKeeper::PlayAnim(Direction _balldirection) {
     co_await engine::wait(kDiveDelay);
     goforBall = true;
-    using D = GameManager::Direction;
+    using D = Direction;
     const dir zone = GoalKeeperDirection;
     switch (_balldirection) {
         case D::TopLeft: JumpLeft(); break;

@@ -41,6 +41,7 @@ constexpr CountdownStep kCountdown[] = {{"3", 0.3f}, {"2", 0.6f}, {"1", 1.0f}, {
 
 void GameManager::awake() {
     _instance = this;
+    MatchLevels::Register(*this);
     // Every match starts at normal speed, however the last one ended (a slow-motion shot at 0.8).
     engine::Time::setTimeScale(1);
 }

@@ -209,6 +209,11 @@ void ScoreManager::GoalParticles(bool twoPoints) {
 
 void ScoreManager::PlayHitCue() { AudioManager::PlayTargetHit(); }
 
+bool ScoreManager::ShotsCount() const {
+    const GameManager* gm = GameManager::_instance.get();
+    return gm && gm->isGameStart && PlayerRanks.empty();
+}
+
 void ScoreManager::KeeperKnockedOver() {
     if (GameManager* gm = GameManager::_instance.get()) gm->startRoutine(gm->IEnu_GoalKeepar());
 }

@@ -160,6 +160,16 @@ public:
     void GoalParticles(bool twoPoints) override;
     void PlayHitCue() override;
     void KeeperKnockedOver() override;
+    bool ShotsCount() const override;
+    bool RoundChangeGliding() const override { return LerpBall || LerpCamera; }
+    void DecideSlowMotion() override { setSlowMotion(); }
+    bool SlowMotion() const override { return isSlowMotion; }
+    void CameraBack() override { SetCameraPosition(); }
+    int Round(int competitor) const override { return competitors.at(static_cast<size_t>(competitor)).round; }
+    float KickerSpot(int round) const override { return PlayerLevel.at(static_cast<size_t>(round)); }
+    void BallInPlay(int competitor, engine::GameObject* ball) override {
+        competitors.at(static_cast<size_t>(competitor)).ball = ball;
+    }
 
 private:
     engine::Routine _GenObs();

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
-#include "match/GameManager.h"
+#include "shot/MatchRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +100,8 @@ void RagdollHelper::getUp() {
 void RagdollHelper::BackToNormal() { startRoutine(MakeToback()); }
 
 engine::Routine RagdollHelper::MakeToback() {
-    const GameManager* game = GameManager::_instance.get();
-    co_await engine::wait(getUpDelay(game ? game->TotalLevel : 0));
+    const MatchLevels* levels = MatchLevels::current();
+    co_await engine::wait(getUpDelay(levels ? levels->StoredLevel() : 0));
     setRagdolled(false);
 }
 

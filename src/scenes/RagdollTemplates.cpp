@@ -6,7 +6,7 @@
 #include "obstacles/RagdollperAll.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
-#include "shot/Ball.h"
+#include "obstacles/Ball.h"
 
 namespace scenes {
 namespace {

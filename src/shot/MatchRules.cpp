@@ -1,21 +1,30 @@
 #include "shot/MatchRules.h"
 
 namespace {
+
+// The live implementation of an interface: valid while the behaviour that implements it lives.
+template <class Interface>
 struct Registered {
     engine::Ref<engine::Behaviour> owner;
-    MatchRules* rules = nullptr;
+    Interface* implementation = nullptr;
+
+    static Registered& instance() {
+        static Registered r;
+        return r;
+    }
+    Interface* current() const { return owner ? implementation : nullptr; }
 };
-Registered& registered() {
-    static Registered r;
-    return r;
-}
+
 }  // namespace
 
-MatchRules* MatchRules::current() {
-    const Registered& r = registered();
-    return r.owner ? r.rules : nullptr;
-}
+MatchRules* MatchRules::current() { return Registered<MatchRules>::instance().current(); }
 
 void MatchRules::Register(engine::Behaviour& self) {
-    registered() = {engine::Ref<engine::Behaviour>(&self), this};
+    Registered<MatchRules>::instance() = {engine::Ref<engine::Behaviour>(&self), this};
+}
+
+MatchLevels* MatchLevels::current() { return Registered<MatchLevels>::instance().current(); }
+
+void MatchLevels::Register(engine::Behaviour& self) {
+    Registered<MatchLevels>::instance() = {engine::Ref<engine::Behaviour>(&self), this};
 }

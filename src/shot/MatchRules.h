@@ -1,9 +1,10 @@
-// MatchRules: the match as a ball and what it meets see it.
+// MatchRules: the match as a ball, what it meets, the shot and the opponents see it.
 //
 // The scoreboard and the match controller sit above the balls, the goal, the figures and the
 // opponents, and those reach them only through this interface: the scoreboard registers
-// itself as the match's rules when it wakes, and BallBehaviour, the one home of what a ball
-// does to the match, calls it. A scene without a scoreboard (the small demo scenes, some
+// itself as the match's rules when it wakes. BallBehaviour, the one home of what a ball does
+// to the match, calls the outcomes; the stroke capture, the kick, the flight, the follow
+// camera, the figures' get-up and the opponents' shooting read the match's state. A scene without a scoreboard (the small demo scenes, some
 // tests) has no rules: current() is null and a ball's outcome changes nothing.
 #pragma once
 
@@ -45,9 +46,41 @@ public:
     // The keeper was knocked over: the match controller brings a fresh one 2 s later.
     virtual void KeeperKnockedOver() = 0;
 
+    // ---- the match's state, as the shot and the opponents read it ----
+    // Play has begun and nobody has finished: strokes count.
+    virtual bool ShotsCount() const = 0;
+    // The camera, the kicker and the ball glide to the next round: no drawing.
+    virtual bool RoundChangeGliding() const = 0;
+    // A stroke was released: decide whether its shot runs in slow motion.
+    virtual void DecideSlowMotion() = 0;
+    virtual bool SlowMotion() const = 0;
+    // The follow camera let go: the camera glides back to the round's view.
+    virtual void CameraBack() = 0;
+    virtual int Round(int competitor) const = 0;
+    static constexpr int kLastRound = 5;
+    // The kickers' z on the shooting spot of a round.
+    virtual float KickerSpot(int round) const = 0;
+    // The competitor's ball now in play (resting on its spot or the last one kicked).
+    virtual void BallInPlay(int competitor, engine::GameObject* ball) = 0;
+
 protected:
     MatchRules() = default;
     ~MatchRules() = default;
     // `self` is the behaviour that implements the rules: they live as long as it does.
+    void Register(engine::Behaviour& self);
+};
+
+// The levels the match controller read from the stored settings at the start of the match,
+// for the figures' get-up and the opponents' aim: the stored level (won matches) and the
+// stadium look. Without a match controller both are 0.
+class MatchLevels {
+public:
+    static MatchLevels* current();
+    virtual int StoredLevel() const = 0;
+    virtual int Environment() const = 0;
+
+protected:
+    MatchLevels() = default;
+    ~MatchLevels() = default;
     void Register(engine::Behaviour& self);
 };

@@ -4,8 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "match/ScoreManager.h"
 #include "shot/Player.h"
+#include "shot/MatchRules.h"
 
 #include <algorithm>
 
@@ -33,10 +33,9 @@ void PathCreator::start() {
 }
 
 void PathCreator::update() {
-    const GameManager* gm = GameManager::_instance.get();
-    if (!gm || !gm->isGameStart) return;
-    // The results are up once anyone has finished: no shot may score after the finish.
-    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && !sm->PlayerRanks.empty()) return;
+    // Before play begins nothing counts, and once anyone has finished no shot may score.
+    const MatchRules* rules = MatchRules::current();
+    if (!rules || !rules->ShotsCount()) return;
 
     if (engine::Input::getButtonDown("Fire1")) {
         waitForPress_ = false;
@@ -65,7 +64,7 @@ void PathCreator::BeginStroke() {
 }
 
 void PathCreator::SampleStroke() {
-    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && (sm->LerpBall || sm->LerpCamera)) return;
+    if (const MatchRules* rules = MatchRules::current(); rules && rules->RoundChangeGliding()) return;
     const engine::Camera* camera = gameObject().scene().mainCamera();
     if (!camera) return;
     const auto hit = engine::Physics::raycast(camera->screenPointToRay(engine::Input::mousePosition()), engine::kInfinity,
@@ -151,11 +150,11 @@ void PathCreator::PlaceMarkersAndFire() {
     if (_Player)
         if (Player* player = _Player->getComponent<Player>()) player->setEnabled(true);
     if (lineRenderer) lineRenderer->setEnabled(false);
-    if (ScoreManager* sm = ScoreManager::_instance.get()) sm->setSlowMotion();
+    if (MatchRules* rules = MatchRules::current()) rules->DecideSlowMotion();
 }
 
-GameManager::Direction PathCreator::Classify(const Vec3& bend, GameManager::Direction previous) {
-    using D = GameManager::Direction;
+Direction PathCreator::Classify(const Vec3& bend, Direction previous) {
+    using D = Direction;
     const bool top = bend.y > kTopHeight;
     if (bend.x > -kBendThreshold && bend.x < kBendThreshold) return top ? D::CenterTop : D::CeterDown;
     if (bend.x < -kBendThreshold) return top ? D::TopLeft : D::DownLeft;

@@ -21,7 +21,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
-#include "match/GameManager.h"
+#include "shot/KeeperDive.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +38,7 @@ public:
     // The layers the stroke's rays land on. The scene leaves the balls out: a ball flying
     // under the finger (an opponent's shot crossing the view) is not where the player draws.
     uint32_t strokeLayers = engine::Layers::DefaultRaycastMask;
-    GameManager::Direction _BallDirection = GameManager::Direction::TopLeft;
+    Direction _BallDirection = Direction::TopLeft;
 
     void start() override;
     void update() override;
@@ -56,7 +56,7 @@ public:
     void Restart();
     // The goal zone of a bend point: Top above height 1.0; Left/Right beyond 0.2 either side of
     // the goal's centre line; a point exactly on a side border keeps the previous zone.
-    static GameManager::Direction Classify(const engine::Vec3& bend, GameManager::Direction previous);
+    static Direction Classify(const engine::Vec3& bend, Direction previous);
 
 private:
     void BeginStroke();

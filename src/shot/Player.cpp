@@ -1,10 +1,9 @@
 #include "shot/Player.h"
 
 #include "engine/Physics.h"
-#include "goal/GoalKeeper.h"
-#include "match/ScoreManager.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/PathCreator.h"
+#include "shot/MatchRules.h"
 
 namespace {
 constexpr float kLastRoundBallRadius = 0.45f;
@@ -17,7 +16,7 @@ void Player::onEnable() {
 void Player::KickBall() {
     if (!Ball) return;
     if (auto* body = Ball->getComponent<engine::Rigidbody>()) body->setKinematic(false);
-    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && sm->GameLevel == ScoreManager::kLastRound)
+    if (const MatchRules* rules = MatchRules::current(); rules && rules->Round(MatchRules::kPlayer) == MatchRules::kLastRound)
         if (auto* sphere = Ball->getComponent<engine::SphereCollider>()) sphere->setRadius(kLastRoundBallRadius);
     if (auto* flight = Ball->getComponent<ParabolaController_Demo>()) flight->setEnabled(true);
     if (_goalkeeper && _pathcreator) _goalkeeper->SetAnim(_pathcreator->_BallDirection);

@@ -9,12 +9,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "shot/KeeperDive.h"
 
 #include <cstdint>
 #include <string>
 
 class PathCreator;
-class GoalKeeper;
 
 class Player : public engine::Behaviour {
 public:
@@ -22,7 +22,7 @@ public:
     std::string _PlayerName = "You";
     int32_t rank = 0;
     engine::Ref<PathCreator> _pathcreator;
-    engine::Ref<GoalKeeper> _goalkeeper;
+    engine::Ref<KeeperDive> _goalkeeper;
 
     void onEnable() override;
     void KickBall();

@@ -58,7 +58,7 @@ TEST(BallOutcome, TheKickMakesTheBallDynamicStartsItsFlightAndTellsTheKeeper) {
     EXPECT_FLOAT_EQ(0.45f, f.ball()->getComponent<engine::SphereCollider>()->radius());
     EXPECT_EQ(std::vector<engine::HapticStrength>{engine::HapticStrength::Light}, engine::Haptics::recorded());
     ASSERT_TRUE(f.player->_goalkeeper);
-    const engine::Animator* keeper = f.player->_goalkeeper->_anim.get();
+    const engine::Animator* keeper = f.player->_goalkeeper->getComponent<engine::Animator>();
     ASSERT_TRUE(keeper);
     ASSERT_TRUE(f.runUntil([&] { return keeper->getBool("Jump"); }, 1)) << "the keeper dives at the kick";
     EXPECT_EQ(1, keeper->getFloat("JumpValueY")) << "a shot down to the right gets the right dive";
