@@ -18,8 +18,9 @@
 // references into those records, so every competitor is scored, advanced and finished by
 // the same code.
 //
-// The same class holds the obstacle spawner of the rounds; only its slot list `Obs`, its flag
-// `IsObjectGenerate` and the request `GenerateObstacle` are part of the scoreboard's view.
+// The same class holds the obstacle spawner of the rounds (its definitions in obstacles/,
+// ObstacleSpawner); only its slot list `Obs`, its flag `IsObjectGenerate` and the request
+// `GenerateObstacle` are part of the scoreboard's view.
 #pragma once
 
 #include "engine/Component.h"
@@ -30,6 +31,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "match/Competitor.h"
+#include "obstacles/ObstacleSpawner.h"
 #include "opponents/AIPlayer.h"
 #include "shot/MatchRules.h"
 
@@ -100,21 +102,25 @@ public:
     engine::Ref<engine::GameObject> Win;
     engine::Ref<engine::GameObject> Loss;
 
-    // Obstacle spawner. Templates by round (index 0 unused; 5 is the second round-4 walker of
-    // the double layout), anchors by round (2, 3 and 5 are parents of spots), the walkers'
-    // paths, the pyramid groups (inactive until round 5) and the spawned obstacles by slot.
-    std::vector<engine::Template> Obstacle = std::vector<engine::Template>(6);
-    std::vector<engine::Ref<engine::Transform>> Obstacle_Position = std::vector<engine::Ref<engine::Transform>>(6);
-    bool isGenerateObstacle = false;
-    engine::Ref<engine::Transform> Starting_Point_First, Ending_Point_First;
-    engine::Ref<engine::Transform> Starting_Point_First1, Ending_Point_First1;
-    engine::Ref<engine::Transform> Starting_Point_Seconds, Ending_Point_Seconds;
-    engine::Ref<engine::Transform> Starting_Point_Seconds1, Ending_Point_Seconds1;
-    engine::Ref<engine::GameObject> Obstacle_obj;
-    engine::Ref<engine::GameObject> Obstacle_obj1;
-    bool IsObjectGenerate = false;
-    std::vector<engine::Ref<engine::GameObject>> Pyramids;
-    std::vector<engine::Ref<engine::GameObject>> Obs = std::vector<engine::Ref<engine::GameObject>>(5);
+    // The obstacle spawner of the rounds (obstacles/ObstacleSpawner.h); its fields under the
+    // scoreboard's names.
+    ObstacleSpawner spawner;
+    std::vector<engine::Template>& Obstacle = spawner.Obstacle;
+    std::vector<engine::Ref<engine::Transform>>& Obstacle_Position = spawner.Obstacle_Position;
+    bool& isGenerateObstacle = spawner.isGenerateObstacle;
+    engine::Ref<engine::Transform>& Starting_Point_First = spawner.Starting_Point_First;
+    engine::Ref<engine::Transform>& Ending_Point_First = spawner.Ending_Point_First;
+    engine::Ref<engine::Transform>& Starting_Point_First1 = spawner.Starting_Point_First1;
+    engine::Ref<engine::Transform>& Ending_Point_First1 = spawner.Ending_Point_First1;
+    engine::Ref<engine::Transform>& Starting_Point_Seconds = spawner.Starting_Point_Seconds;
+    engine::Ref<engine::Transform>& Ending_Point_Seconds = spawner.Ending_Point_Seconds;
+    engine::Ref<engine::Transform>& Starting_Point_Seconds1 = spawner.Starting_Point_Seconds1;
+    engine::Ref<engine::Transform>& Ending_Point_Seconds1 = spawner.Ending_Point_Seconds1;
+    engine::Ref<engine::GameObject>& Obstacle_obj = spawner.Obstacle_obj;
+    engine::Ref<engine::GameObject>& Obstacle_obj1 = spawner.Obstacle_obj1;
+    bool& IsObjectGenerate = spawner.IsObjectGenerate;
+    std::vector<engine::Ref<engine::GameObject>>& Pyramids = spawner.Pyramids;
+    std::vector<engine::Ref<engine::GameObject>>& Obs = spawner.Obs;
 
     void awake() override;
     void start() override;  // SetNames
@@ -139,8 +145,8 @@ public:
     // double layout (TotalLevel above 9) a request fills only the slots that are empty.
     void GenerateObstacle();
     // Spot pickers of the double layout: 0 or 1, and 2 or 3, each never twice in a row.
-    int SelectFirstnumber();
-    int SelectSecondnumber();
+    int SelectFirstnumber() { return spawner.SelectFirstnumber(); }
+    int SelectSecondnumber() { return spawner.SelectSecondnumber(); }
 
     // The opponents' kickers (none when the scene has no such figure).
     AIPlayer* AI0() const { return OpponentKicker(Competitor::kOpponent0); }
@@ -173,27 +179,6 @@ public:
 
 private:
     engine::Routine _GenObs();
-    void GeneareObstacle2();
-    void GeneareObstacle3();
-    void GeneratePyramid();
-    // One spawn step for the round; false when a draw repeated the last spot (try again).
-    bool SpawnSingle(int round);
-    bool SpawnDouble(int round);
-    void FillSpotPair(int round);
-    engine::GameObject* Clone(int templateIndex, const engine::Transform& at);
-    void PlacePyramid(engine::GameObject& pyramid, int spot) const;
-    // A draw of 0, 1 or 2 for a spot; nullopt when it repeats LastGennumber.
-    std::optional<int> DrawSpot() const;
-
-    // Every obstacle spawned this round. Two spawns waiting at once (a round change and a
-    // fever refill) both place one, and the slot keeps only the later: the round change clears
-    // them all, so none is left standing in a later round.
-    std::vector<engine::Ref<engine::GameObject>> spawned_;
-
-    float time = 0;
-    int LastGennumber = 0;
-    int Firstnum = 0;
-    int Secondnum = 0;
 
     void AddGoal(Competitor& scorer);
     void Finish(Competitor& finisher);
