@@ -7,9 +7,9 @@
 #include "engine/Time.h"
 #include "opponents/AIForceToBall.h"
 #include "opponents/AIPlayer.h"
+#include "shot/MatchRules.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SetBallPath.h"
-#include "shot/MatchRules.h"
 
 engine::Ref<AIManager> AIManager::_aimanager;
 

@@ -3,11 +3,11 @@
 #include "engine/Audio.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "opponents/AIForceToBall.h"
 #include "scenes/GameLayout.h"
 #include "scenes/RiseAndFade.h"
 #include "scenes/SceneKit.h"
 #include "shot/DontGoThroughThings.h"
-#include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 

@@ -25,7 +25,6 @@ void ForceToBall::start() {
     if (const auto* sphere = getComponent<engine::SphereCollider>()) restRadius_ = sphere->radius();
 }
 
-
 void ForceToBall::update() {
     if (IsFevarBarFull && _effect) _effect->transform().setPosition(transform().position());
 }

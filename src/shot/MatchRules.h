@@ -4,8 +4,9 @@
 // opponents, and those reach them only through this interface: the scoreboard registers
 // itself as the match's rules when it wakes. BallBehaviour, the one home of what a ball does
 // to the match, calls the outcomes; the stroke capture, the kick, the flight, the follow
-// camera, the figures' get-up and the opponents' shooting read the match's state. A scene without a scoreboard (the small demo scenes, some
-// tests) has no rules: current() is null and a ball's outcome changes nothing.
+// camera and the opponents' shooting read the match's state. A scene without a scoreboard
+// (the small demo scenes, some tests) has no rules: current() is null and a ball's outcome
+// changes nothing.
 #pragma once
 
 #include "engine/Component.h"
@@ -56,8 +57,8 @@ public:
     virtual bool SlowMotion() const = 0;
     // The follow camera let go: the camera glides back to the round's view.
     virtual void CameraBack() = 0;
-    virtual int Round(int competitor) const = 0;
     static constexpr int kLastRound = 5;
+    virtual int Round(int competitor) const = 0;
     // The kickers' z on the shooting spot of a round.
     virtual float KickerSpot(int round) const = 0;
     // The competitor's ball now in play (resting on its spot or the last one kicked).

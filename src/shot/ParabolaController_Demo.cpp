@@ -8,8 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "shot/ForceToBall.h"
-#include "shot/SmoothFollow.h"
 #include "shot/MatchRules.h"
+#include "shot/SmoothFollow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "shot/Player.h"
 #include "shot/MatchRules.h"
+#include "shot/Player.h"
 
 #include <algorithm>
 

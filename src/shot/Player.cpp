@@ -1,9 +1,9 @@
 #include "shot/Player.h"
 
 #include "engine/Physics.h"
+#include "shot/MatchRules.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/PathCreator.h"
-#include "shot/MatchRules.h"
 
 namespace {
 constexpr float kLastRoundBallRadius = 0.45f;

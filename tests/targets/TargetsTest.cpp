@@ -6,12 +6,12 @@
 
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/RagdollHelper.h"
+#include "obstacles/TargetHit.h"
 #include "opponents/AIForceToBall.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Obstacles.h"
 #include "scenes/Targets.h"
 #include "targets/Target.h"
-#include "obstacles/TargetHit.h"
 #include "targets/TargetPointSetter.h"
 
 #include <gtest/gtest.h>
