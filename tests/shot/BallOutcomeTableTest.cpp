@@ -125,6 +125,7 @@ TEST(BallOutcomeTable, WhatAShotTouchesDecidesItsPointsBonusAndTheStreak) {
         {"target then goal", Kicker::Player, false, {M::Target, M::Goal}, 2, {}, 3},
         {"fever ball through a walker then goal", Kicker::Player, true, {M::Walker, M::Goal}, 2, {}, 0},
         {"fever ball through a walker then short", Kicker::Player, true, {M::Walker}, 0, P, 0},
+        {"fever ball through a target then goal", Kicker::Player, true, {M::Target, M::Goal}, 2, {}, 0},
         {"opponent: plain goal", Kicker::Opponent0, false, {M::Goal}, 1, {}, kStreakBefore},
         {"opponent: goal off a post", Kicker::Opponent0, false, {M::LeftPost, M::Goal}, 1, {}, kStreakBefore},
         {"opponent: saved", Kicker::Opponent0, false, {M::Forearm}, 0, {}, kStreakBefore},
