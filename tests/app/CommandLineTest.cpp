@@ -30,7 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ("a.png", o.screenshotPath);
     EXPECT_EQ("/f.ttf", o.fontPath);
     EXPECT_EQ(2, o.samples);
-    EXPECT_EQ(0.8, o.botSkill);
+    EXPECT_EQ(std::vector<double>{0.8}, o.botSkills);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -41,7 +41,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(-1, r.options->frames);
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->samples) << "left to the renderer";
-    EXPECT_FALSE(r.options->botSkill) << "none given: a player's skill, growing with the stored level";
+    EXPECT_TRUE(r.options->botSkills.empty()) << "none given: a player's skill, growing with the stored level";
 }
 
 TEST(CommandLine, RejectsBadInputWithOneMessage) {

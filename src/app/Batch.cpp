@@ -1,0 +1,109 @@
+#include "app/Batch.h"
+
+#include "app/BalanceReport.h"
+#include "app/BatchProgress.h"
+#include "app/MatchRecorder.h"
+#include "app/Workers.h"
+#include "engine/Settings.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kStadiums = 10;  // "CurrentLevel" runs 0 to 9 and wraps
+
+// Fresh progress at `level`: the settings a player who has won `level` matches in a row would
+// have before the next, but for the name they typed. In memory only: the file stays as it was.
+void startFreshAtLevel(int level, const std::optional<Settings::Value>& playerName) {
+    Settings::openInMemory();
+    if (playerName && std::holds_alternative<std::string>(*playerName))
+        Settings::setString("PlayerName", std::get<std::string>(*playerName));
+    Settings::setInt("TotalLevel", level);
+    Settings::setInt("CurrentLevel", level % kStadiums);
+}
+
+std::string describe(const CommandLine& o, uint64_t runSeed) {
+    std::string text = std::to_string(o.matches) + (o.levels ? " at each stored level " : " in a row from the stored settings");
+    if (o.levels)
+        text += o.levels->first == o.levels->last ? std::to_string(o.levels->first)
+                                                  : std::to_string(o.levels->first) + " to " + std::to_string(o.levels->last);
+    if (o.botSkills.size() > 1) text += " and each bot skill";
+    return text + ", run seed " + std::to_string(runSeed);
+}
+
+std::vector<ReportSeries> seriesOf(const CommandLine& o) {
+    if (o.botSkills.empty()) return {ReportSeries{}};
+    std::vector<ReportSeries> series;
+    for (const double k : o.botSkills) series.push_back({k});
+    return series;
+}
+
+int workersFor(const CommandLine& o) {
+    // Levels carried over from one match to the next, and a trace read in match order, need
+    // the matches one after another.
+    if (!o.levels || o.trace) return 1;
+    return o.jobs > 0 ? o.jobs : availableCores();
+}
+
+}  // namespace
+
+std::vector<BatchMatch> planBatch(const CommandLine& o, uint64_t runSeed) {
+    std::vector<BatchMatch> plan;
+    const std::vector<std::optional<double>> skills =
+        o.botSkills.empty() ? std::vector<std::optional<double>>{std::nullopt}
+                            : std::vector<std::optional<double>>(o.botSkills.begin(), o.botSkills.end());
+    for (size_t s = 0; s < skills.size(); ++s) {
+        const int first = o.levels ? o.levels->first : 0, last = o.levels ? o.levels->last : 0;
+        for (int level = first; level <= last; ++level)
+            for (int m = 0; m < o.matches; ++m)
+                plan.push_back({matchSeed(runSeed, m), o.levels ? std::optional<int>(level) : std::nullopt, skills[s],
+                                static_cast<int>(s)});
+    }
+    return plan;
+}
+
+int runMatchBatch(Engine& eng, const CommandLine& o, const HeadlessMatchOptions& match, uint64_t runSeed) {
+    const std::vector<BatchMatch> plan = planBatch(o, runSeed);
+    std::optional<BalanceReport> report;
+    if (!o.reportPath.empty()) {
+        report.emplace(seriesOf(o), describe(o, runSeed));
+        // Before the first match: a report that cannot be written is known before the batch.
+        if (std::string problem = report->open(o.reportPath); !problem.empty()) {
+            std::fprintf(stderr, "football: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+    const std::optional<Settings::Value> playerName = Settings::stored("PlayerName");
+    const auto play = [&](int job) {
+        const BatchMatch& m = plan[static_cast<size_t>(job)];
+        if (m.level) startFreshAtLevel(*m.level, playerName);
+        HeadlessMatchOptions h = match;
+        h.seed = m.seed;
+        h.botSkill = m.skill;
+        MatchSummary summary;
+        runHeadlessMatch(eng, h, summary);  // the scene was checked before the batch began
+        return toJson(summary);
+    };
+    BatchProgress progress(static_cast<int>(plan.size()), stderrIsTerminal());
+    const auto done = [&](int job, const std::string& summary) {
+        if (o.summaryJson) {
+            std::fputs(summary.c_str(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        }
+        if (report) report->add(plan[static_cast<size_t>(job)].series, summary);
+        progress.matchDone();
+    };
+    if (std::string problem = runOnWorkers(static_cast<int>(plan.size()), workersFor(o), play, done); !problem.empty()) {
+        std::fprintf(stderr, "football: %s\n", problem.c_str());
+        return 1;
+    }
+    if (report)
+        if (std::string problem = report->finish(); !problem.empty()) {
+            std::fprintf(stderr, "football: %s\n", problem.c_str());
+            return 1;
+        }
+    return 0;
+}
