@@ -14,6 +14,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri                  # the window test: a real window, software GL
   dpkg-dev fakeroot file                      # the .deb: cpack, dpkg-shlibdeps, its checks
   desktop-file-utils appstream lintian        # ... and the validators of its launcher, metainfo, package
+  chromium nodejs npm                         # the balancing report's browser test (tests/report)
 )
 
 installed() {

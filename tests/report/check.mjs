@@ -113,10 +113,13 @@ try {
       fault(`no plot #${id}`);
       continue;
     }
-    await plot.scrollIntoViewIfNeeded();
+    if (!(await plot.isVisible())) {
+      fault(`plot #${id} is not visible`);
+      continue;
+    }
+    await plot.scrollIntoViewIfNeeded({ timeout: 5_000 });
     const box = await plot.boundingBox();
-    if (!(await plot.isVisible()) || !box || box.width < 300 || box.height < 120)
-      fault(`plot #${id} is not visible (${JSON.stringify(box)})`);
+    if (!box || box.width < 300 || box.height < 120) fault(`plot #${id} is too small to read (${JSON.stringify(box)})`);
     const marks = await plot.locator(mark).count();
     if (marks === 0) fault(`plot #${id} draws no ${mark}`);
     const drawn = await plot.locator(mark).first().boundingBox();
