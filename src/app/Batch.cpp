@@ -89,6 +89,7 @@ int runMatchBatch(Engine& eng, const CommandLine& o, const HeadlessMatchOptions&
     BatchProgress progress(static_cast<int>(plan.size()), stderrIsTerminal());
     const auto done = [&](int job, const std::string& summary) {
         if (o.summaryJson) {
+            progress.clear();
             std::fputs(summary.c_str(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);

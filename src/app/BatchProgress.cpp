@@ -31,8 +31,13 @@ bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 BatchProgress::BatchProgress(int total, bool onTerminal) : total_(total), onTerminal_(onTerminal) {}
 
-BatchProgress::~BatchProgress() {
-    if (shown_) std::fputs("\r\033[K", stderr);
+BatchProgress::~BatchProgress() { clear(); }
+
+void BatchProgress::clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    shown_ = false;
 }
 
 void BatchProgress::matchDone() {

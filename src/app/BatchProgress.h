@@ -14,6 +14,8 @@ public:
     BatchProgress(int total, bool onTerminal);
     ~BatchProgress();  // clears the line, if it was shown
     void matchDone();
+    // Takes the line away before something else is printed to the same terminal.
+    void clear();
 
 private:
     using Clock = std::chrono::steady_clock;

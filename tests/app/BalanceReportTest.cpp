@@ -2,6 +2,7 @@
 // files written whole or not at all, replacing a link rather than writing through it.
 #include "app/BalanceReport.h"
 #include "app/ReportFile.h"
+#include "app/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,21 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-report-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A finished match's summary line, with the numbers the report reads.
 std::string summary(const std::string& playerName, int level, double skill, int playerScore, int opponentScore) {
@@ -90,7 +76,7 @@ TEST(BalanceReport, ThePageShowsEachLevelAndEscapesThePlayersName) {
 }
 
 TEST(BalanceReport, WritesThePageAndTheLinesOnlyWhenFinished) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string html = scratch.path("r.html");
     BalanceReport report({{}}, "run");
     ASSERT_EQ("", report.open(html));
@@ -98,15 +84,15 @@ TEST(BalanceReport, WritesThePageAndTheLinesOnlyWhenFinished) {
     report.add(0, line);
     EXPECT_FALSE(std::filesystem::exists(html)) << "nothing half-written in the target's place";
     ASSERT_EQ("", report.finish());
-    EXPECT_EQ(line + "\n", readFile(scratch.path("r.jsonl")));
-    EXPECT_EQ(report.page(), readFile(html));
+    EXPECT_EQ(line + "\n", readWholeFile(scratch.path("r.jsonl")));
+    EXPECT_EQ(report.page(), readWholeFile(html));
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.dir)) files += entry.is_regular_file();
     EXPECT_EQ(2u, files) << "no temporary file left";
 }
 
 TEST(ReportFile, ReplacesALinkInsteadOfWritingThroughIt) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string victim = scratch.path("victim.txt"), link = scratch.path("r.html");
     { std::ofstream(victim) << "keep me"; }
     std::filesystem::create_symlink(victim, link);
@@ -114,13 +100,13 @@ TEST(ReportFile, ReplacesALinkInsteadOfWritingThroughIt) {
     ASSERT_EQ("", file.open(link));
     ASSERT_EQ("", file.write("page"));
     ASSERT_EQ("", file.commit());
-    EXPECT_EQ("keep me", readFile(victim));
+    EXPECT_EQ("keep me", readWholeFile(victim));
     EXPECT_FALSE(std::filesystem::is_symlink(link));
-    EXPECT_EQ("page", readFile(link));
+    EXPECT_EQ("page", readWholeFile(link));
 }
 
 TEST(ReportFile, SaysWhyAFileCannotBeMadeAndLeavesNothingBehind) {
-    Scratch scratch;
+    ScratchFolder scratch;
     struct Case { std::string path; const char* mentions; };
     const Case cases[] = {
         {scratch.path("missing/r.html"), "No such file"},

@@ -4,6 +4,7 @@
 // progress line shows on a terminal only.
 #include "app/Batch.h"
 #include "app/BatchProgress.h"
+#include "app/ScratchFolder.h"
 #include "app/Workers.h"
 #include "engine/Settings.h"
 
@@ -21,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-batch-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
 
 struct Output {
     std::string text;
@@ -60,18 +51,13 @@ std::vector<nlohmann::json> parseLines(const std::string& text) {
     return out;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(Batch, OneWorkerAndFourPrintTheSameBytesInMatchOrder) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string settings = scratch.path("settings.json");
     {
         std::ofstream(settings) << R"({"PlayerName": "Zoë", "TotalLevel": 3, "CurrentLevel": 3, "BestScore": 12})";
     }
-    const std::string before = readFile(settings);
+    const std::string before = readWholeFile(settings);
     const std::string batch = "--headless --summary-json --levels 4-5 --matches 3 --bot-skill 0.3,0.9 --seed 11 --settings " + settings;
     const Output one = football(batch + " --jobs 1");
     const Output four = football(batch + " --jobs 4");
@@ -97,11 +83,11 @@ TEST(Batch, OneWorkerAndFourPrintTheSameBytesInMatchOrder) {
                           lines[i]["best_score"].get<int>()) << "no best score carried in";
             }
     EXPECT_NE(lines[0]["competitors"], lines[6]["competitors"]) << "another skill plays another match";
-    EXPECT_EQ(before, readFile(settings)) << "a batch at fixed levels leaves the settings file as it was";
+    EXPECT_EQ(before, readWholeFile(settings)) << "a batch at fixed levels leaves the settings file as it was";
 }
 
 TEST(Batch, AMatchOfAFixedLevelBatchReplaysAloneFromItsSeedAndLevel) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const Output batch = football("--headless --summary-json --levels 6 --matches 2 --jobs 2 --seed 3 --settings " +
                                   scratch.path("batch.json"));
     ASSERT_EQ(0, batch.status);
@@ -118,7 +104,7 @@ TEST(Batch, AMatchOfAFixedLevelBatchReplaysAloneFromItsSeedAndLevel) {
 }
 
 TEST(Batch, WithoutFixedLevelsTheLevelsCarryOverWhateverTheJobs) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string a = scratch.path("a.json"), b = scratch.path("b.json");
     const Output one = football("--headless --autoplay --summary-json --matches 3 --seed 1 --jobs 1 --settings " + a);
     const Output four = football("--headless --autoplay --summary-json --matches 3 --seed 1 --jobs 4 --settings " + b);
@@ -129,7 +115,7 @@ TEST(Batch, WithoutFixedLevelsTheLevelsCarryOverWhateverTheJobs) {
     ASSERT_EQ(3u, lines.size());
     for (size_t m = 1; m < lines.size(); ++m)
         EXPECT_EQ(lines[m - 1]["total_level"], lines[m]["start_level"]) << "match " << m << " starts where the last ended";
-    EXPECT_NE(std::string::npos, readFile(b).find("\"TotalLevel\": " + lines[2]["total_level"].dump()))
+    EXPECT_NE(std::string::npos, readWholeFile(b).find("\"TotalLevel\": " + lines[2]["total_level"].dump()))
         << "and the run stores its progress, as in play";
 }
 
@@ -191,7 +177,7 @@ TEST(BatchProgress, SaysDoneRateAndTimeLeft) {
 // The progress line of a batch over a second: on a terminal (script(1) gives the program one),
 // and never on a pipe.
 TEST(BatchProgress, ShowsOnATerminalOnly) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string batch = std::string(FOOTBALL_BINARY) + " --headless --levels 0 --matches 16 --jobs 1 --seed 2 --settings " +
                               scratch.path("s.json");
     const Output piped = run(batch + " 2>&1");
