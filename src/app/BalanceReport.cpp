@@ -198,11 +198,12 @@ std::string svgLegendRow(const std::vector<ReportSeries>& series, const Plot& p)
 // Grouped bars: for each bin (its label), one bar per series, of height `counts[s][bin]`.
 std::string svgBars(const std::string& id, const std::string& title, const std::vector<std::string>& binLabels,
                     const std::vector<std::vector<int>>& counts, const std::vector<ReportSeries>& series,
-                    const std::string& xTitle) {
+                    const std::string& xTitle, double width) {
     int most = 1;
     for (const auto& c : counts)
         for (const int n : c) most = std::max(most, n);
     Plot p;
+    p.width = width;
     p.top = 52;
     p.x0 = 0;
     p.x1 = static_cast<double>(std::max<size_t>(binLabels.size(), 1));
@@ -212,7 +213,7 @@ std::string svgBars(const std::string& id, const std::string& title, const std::
     std::string out = svgOpen(p, id, title) + svgAxes(p, ticks, "", xTitle, "matches");
     const double slot = p.x(1) - p.x(0);
     const double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
-    const size_t labelEvery = std::max<size_t>(1, binLabels.size() / 12);
+    const size_t labelEvery = std::max<size_t>(1, binLabels.size() * 60 / static_cast<size_t>(width));
     for (size_t b = 0; b < binLabels.size(); ++b) {
         for (size_t s = 0; s < series.size(); ++s) {
             const int n = counts[s][b];
@@ -380,6 +381,7 @@ th, td { border: 1px solid #d7dbe3; padding: 3px 5px; text-align: right; white-s
 thead th { background: #eef1f6; white-space: normal; vertical-align: bottom; max-width: 76px; }
 tbody tr:nth-child(even) { background: #f7f8fb; }
 .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(520px, 1fr)); gap: 16px; }
+svg#plot-margins { grid-column: 1 / -1; }
 svg.plot { width: 100%; height: auto; background: #fff; border: 1px solid #d7dbe3; border-radius: 6px; }
 svg text { font-size: 12px; fill: #1d2330; } svg text.title { font-size: 14px; font-weight: bold; }
 svg .grid { stroke: #e3e6ec; } svg .axis { stroke: #5b6475; }
@@ -399,7 +401,8 @@ std::string BalanceReport::page() const {
     out += "<p>Red and yellow are the two opponents. Means are per match; shots per goal, saves, "
            "knock-downs, 2-point goals and fever balls are the player's own; the wind strength is its mean size "
            "(0 below stored level 5). The final margin is the player's points less the best opponent's: above 0 "
-           "a win.</p>";
+           "a win. Every level and skill of a batch at fixed levels plays the same seeds, so two rows differ by their "
+           "level and skill alone (and levels that change nothing show the same numbers).</p>";
 
     const auto [lengthLow, lengthHigh] = binRange(cells_, &ReportCell::lengths);
     const auto [marginLow, marginHigh] = binRange(cells_, &ReportCell::margins);
@@ -411,9 +414,9 @@ std::string BalanceReport::page() const {
 
     out += "<div class=\"plots\">" + winRatePlot(series_, cells_) +
            svgBars("plot-match-length", "Match length (game seconds, bins of " + fixed(kLengthBinSeconds, 0) + " s)",
-                   lengthLabels, lengthCounts, series_, "seconds of game time from the kick-off to the whistle") +
+                   lengthLabels, lengthCounts, series_, "seconds of game time from the kick-off to the whistle", 720) +
            svgBars("plot-margins", "Final margins", marginLabels, marginCounts, series_,
-                   "the player's points less the best opponent's") +
+                   "the player's points less the best opponent's", 1480) +
            "</div>";
     for (size_t s = 0; s < series_.size(); ++s)
         out += "<h2>" + escaped(seriesLabel(series_[s])) + "</h2><div class=\"scroll\">" +
