@@ -7,10 +7,19 @@
 #include "engine/Settings.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 using namespace engine;
 
 namespace {
+
+struct BatchMatch {
+    uint64_t seed = 0;
+    std::optional<int> level;  // fresh progress at this stored level; none: the stored settings
+    std::optional<double> skill;
+    int series = 0;  // which of the skills asked for
+};
 
 constexpr int kStadiums = 10;  // "CurrentLevel" runs 0 to 9 and wraps
 
@@ -47,22 +56,21 @@ int workersFor(const CommandLine& o) {
     return o.jobs > 0 ? o.jobs : availableCores();
 }
 
-}  // namespace
-
+// For each skill, each level, the run's seeds in turn.
 std::vector<BatchMatch> planBatch(const CommandLine& o, uint64_t runSeed) {
     std::vector<BatchMatch> plan;
-    const std::vector<std::optional<double>> skills =
-        o.botSkills.empty() ? std::vector<std::optional<double>>{std::nullopt}
-                            : std::vector<std::optional<double>>(o.botSkills.begin(), o.botSkills.end());
-    for (size_t s = 0; s < skills.size(); ++s) {
-        const int first = o.levels ? o.levels->first : 0, last = o.levels ? o.levels->last : 0;
-        for (int level = first; level <= last; ++level)
+    const std::vector<ReportSeries> series = seriesOf(o);
+    const int first = o.levels ? o.levels->first : 0;
+    const int levels = o.levels ? o.levels->last - o.levels->first + 1 : 1;  // the last may be the largest int
+    for (size_t s = 0; s < series.size(); ++s)
+        for (int l = 0; l < levels; ++l)
             for (int m = 0; m < o.matches; ++m)
-                plan.push_back({matchSeed(runSeed, m), o.levels ? std::optional<int>(level) : std::nullopt, skills[s],
-                                static_cast<int>(s)});
-    }
+                plan.push_back({matchSeed(runSeed, m), o.levels ? std::optional<int>(first + l) : std::nullopt,
+                                series[s].skill, static_cast<int>(s)});
     return plan;
 }
+
+}  // namespace
 
 int runMatchBatch(Engine& eng, const CommandLine& o, const HeadlessMatchOptions& match, uint64_t runSeed) {
     const std::vector<BatchMatch> plan = planBatch(o, runSeed);

@@ -17,21 +17,10 @@
 #include "app/HeadlessMatch.h"
 
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 namespace engine {
 class Engine;
 }
-
-struct BatchMatch {
-    uint64_t seed = 0;
-    std::optional<int> level;   // fresh progress at this stored level; none: the stored settings
-    std::optional<double> skill;
-    int series = 0;             // which of the skills asked for
-};
-
-std::vector<BatchMatch> planBatch(const CommandLine& options, uint64_t runSeed);
 
 // Plays the batch and prints its summaries (with --summary-json); writes the report when one
 // is asked for. Returns the process exit code.

@@ -119,6 +119,17 @@ TEST(Batch, WithoutFixedLevelsTheLevelsCarryOverWhateverTheJobs) {
         << "and the run stores its progress, as in play";
 }
 
+TEST(Batch, TheLargestStoredLevelPlaysLikeAnyOther) {
+    ScratchFolder scratch;
+    const Output batch = football("--headless --summary-json --levels 2147483647 --matches 1 --jobs 2 --seed 4 --settings " +
+                                  scratch.path("s.json"));
+    ASSERT_EQ(0, batch.status);
+    const std::vector<nlohmann::json> lines = parseLines(batch.text);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(2147483647, lines[0]["start_level"].get<int>());
+    EXPECT_EQ(2147483647, lines[0]["total_level"].get<int>()) << "won or lost, the stored level stays the largest int";
+}
+
 // The workers themselves, on jobs that finish out of order and send results larger than a pipe.
 TEST(Workers, PassOnEveryResultInJobOrder) {
     for (const int workers : {1, 3, 8}) {
