@@ -52,14 +52,11 @@ std::string fixed(double value, int decimals) {
 
 std::string colourOf(size_t series) { return kSeriesColours[series % std::size(kSeriesColours)]; }
 
-std::string seriesLabel(const ReportSeries& s) {
-    return s.skill ? "bot skill " + fixed(*s.skill, 2) : "a player's skill (grows with the level)";
-}
+// "player", or the skill as the summaries write it ("0.25").
+std::string seriesKey(const ReportSeries& s) { return s.skill ? Json(*s.skill).dump() : "player"; }
 
-std::string seriesKey(const ReportSeries& s) {
-    if (!s.skill) return "player";
-    Json j = *s.skill;
-    return j.dump();
+std::string seriesLabel(const ReportSeries& s) {
+    return s.skill ? "bot skill " + seriesKey(s) : "a player's skill (grows with the level)";
 }
 
 long long countOf(const Json& competitor, const char* key) { return competitor.value(key, 0LL); }
