@@ -18,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -128,6 +129,14 @@ TEST(Batch, TheLargestStoredLevelPlaysLikeAnyOther) {
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(2147483647, lines[0]["start_level"].get<int>());
     EXPECT_EQ(2147483647, lines[0]["total_level"].get<int>()) << "won or lost, the stored level stays the largest int";
+}
+
+TEST(Batch, AReportThatCannotBeWrittenStopsTheBatchBeforeItsFirstMatch) {
+    ScratchFolder scratch;
+    const Output out = football("--headless --levels 0-15 --matches 1000 --settings " + scratch.path("s.json") +
+                                " --report " + scratch.path("missing/r.html") + " 2>&1");
+    EXPECT_EQ(1, WEXITSTATUS(out.status));
+    EXPECT_EQ("football: cannot write " + scratch.path("missing/r.html") + ": No such file or directory\n", out.text);
 }
 
 // The workers themselves, on jobs that finish out of order and send results larger than a pipe.
