@@ -5,6 +5,7 @@
 #include "app/MatchRecorder.h"
 #include "app/Workers.h"
 #include "engine/Settings.h"
+#include "match/ProgressReset.h"
 
 #include <cstdio>
 #include <optional>
@@ -24,11 +25,9 @@ struct BatchMatch {
 constexpr int kStadiums = 10;  // "CurrentLevel" runs 0 to 9 and wraps
 
 // Fresh progress at `level`: the settings a player who has won `level` matches in a row would
-// have before the next, but for the name they typed. In memory only: the file stays as it was.
-void startFreshAtLevel(int level, const std::optional<Settings::Value>& playerName) {
-    Settings::openInMemory();
-    if (playerName && std::holds_alternative<std::string>(*playerName))
-        Settings::setString("PlayerName", std::get<std::string>(*playerName));
+// have before the next, everything else (name, switches) as stored.
+void startFreshAtLevel(int level) {
+    for (const char* key : ProgressReset::kProgressKeys) Settings::deleteKey(key);
     Settings::setInt("TotalLevel", level);
     Settings::setInt("CurrentLevel", level % kStadiums);
 }
@@ -83,10 +82,11 @@ int runMatchBatch(Engine& eng, const CommandLine& o, const HeadlessMatchOptions&
             return 1;
         }
     }
-    const std::optional<Settings::Value> playerName = Settings::stored("PlayerName");
+    // Every match of a batch at fixed levels starts from its own progress; the file stays as it was.
+    if (o.levels) Settings::detachFromFile();
     const auto play = [&](int job) {
         const BatchMatch& m = plan[static_cast<size_t>(job)];
-        if (m.level) startFreshAtLevel(*m.level, playerName);
+        if (m.level) startFreshAtLevel(*m.level);
         HeadlessMatchOptions h = match;
         h.seed = m.seed;
         h.botSkill = m.skill;

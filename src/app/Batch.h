@@ -5,7 +5,7 @@
 // settings, as in play: each won match raises the stored levels for the next one, so match i
 // cannot start before match i - 1 has ended, and `--jobs` changes nothing. With `--levels A-B`
 // every match starts from fresh progress at its stored level (the "TotalLevel" of the level,
-// its stadium, no best score, XP or map; the stored player name kept) and leaves the settings
+// its stadium, no best score, XP or map; the stored name and switches kept) and leaves the settings
 // file as it was, so the matches are independent and play on every core. The batch is then,
 // for each skill in the order given and each level from A to B, a run of `--matches` matches
 // from the run's seed (match i of each run plays the i-th seed of `--matches`, so each level
