@@ -10,8 +10,8 @@
 //
 // A stroke is sampled on the pitch and, near the goal, on an invisible upright surface in the
 // goal line; the shot's end marker lands 0.8 m behind the stroke's end, so a stroke that ends
-// in the goal mouth sends the ball through it into the net. (The stroke keeps a point only
-// every metre, so the ball crosses the line up to a metre short of where the finger stopped.)
+// in the goal mouth sends the ball through it into the net, crossing the line close to where
+// the finger lifted.
 #pragma once
 
 #include "engine/Math.h"
