@@ -41,6 +41,8 @@ AudioManager& addAudioManager(engine::Scene& scene, const MatchSounds& sounds) {
 void addPlayer(const MatchSetup& setup) {
     auto* player = setup.player->addComponent<Player>();
     player->_pathcreator = setup.pathCreator;
+    player->_anim = setup.playerAnimator;
+    player->kickStrikeTime = setup.kickStrikeTime;
     player->setEnabled(false);  // a released stroke turns it on, and with it the kick
 }
 

@@ -100,6 +100,8 @@ struct MatchSetup {
     // the scene, in competitor order.
     engine::Ref<engine::GameObject> player;
     std::array<engine::Ref<engine::GameObject>, 2> opponents;
+    engine::Ref<engine::Animator> playerAnimator;  // plays "Kick" at each of the player's shots
+    float kickStrikeTime = 0;                      // normalised "Kick" time at which the foot meets the ball
     std::array<engine::Ref<engine::Animator>, 2> opponentAnimators;  // play "Kick" at each kick
     std::array<OpponentShot, 2> opponentShots;  // an opponent without a ball spot never shoots
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;

@@ -137,6 +137,8 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     engine::GameObject& player = addKicker(scene, "Player", kPlayerKickerX, looks::playerKicker());
     engine::GameObject& spot = makeChild(player, "BallPosition", kBallOffset);
     match.player = &player;
+    match.playerAnimator = player.getComponent<engine::Animator>();
+    match.kickStrikeTime = controllers::kKickStrikeSeconds / controllers::kKickSeconds;
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
