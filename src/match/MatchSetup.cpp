@@ -97,6 +97,7 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     for (int n = 0; n < 2; ++n) sm->competitors[Competitor::opponent(n)].kicker = setup.opponents[n];
     sm->_CameraTransform = &setup.camera->transform();
     sm->CameraLevel = setup.cameraZ;
+    sm->CameraHeightLevel = setup.cameraHeight;
     sm->PlayerLevel = setup.kickerZ;
     sm->FogLevel = setup.fogEnd;
     sm->Fever_bar = hud.feverBar;

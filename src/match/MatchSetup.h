@@ -90,10 +90,10 @@ struct OpponentShot {
 };
 
 struct MatchSetup {
-    // The view and the rounds: camera z, kicker z and fog end distance per round (six each),
+    // The view and the rounds: camera z and height, kicker z and fog end distance per round (six each),
     // and the parent of the level environments.
     engine::Ref<engine::Camera> camera;
-    std::vector<float> cameraZ, kickerZ, fogEnd;
+    std::vector<float> cameraZ, cameraHeight, kickerZ, fogEnd;
     engine::Ref<engine::Transform> levels;
 
     // The competitors' kickers (the opponents' carrying AIPlayer) and their name labels in

@@ -159,8 +159,14 @@ void ScoreManager::SetGameLevel() {
 void ScoreManager::SetCameraPosition() {
     LerpCamera = true;
     isSlowMotion = false;
-    NextPost = engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel)));
+    NextPost = RoundView();
     NextRot = engine::euler(kCameraPitch, 0, 0);
+}
+
+engine::Vec3 ScoreManager::RoundView() const {
+    const auto round = static_cast<size_t>(GameLevel);
+    const float height = CameraHeightLevel.empty() ? kCameraHeight : CameraHeightLevel.at(round);
+    return engine::Vec3(0, height, CameraLevel.at(round));
 }
 
 void ScoreManager::ResetLevel() {
@@ -429,7 +435,7 @@ void ScoreManager::MoveCamera(float dt) {
     camera.setPosition(engine::lerp(camera.position(), NextPost, kCameraGlideRate * dt));
     camera.setRotation(NextRot);
     if (engine::distance(camera.position(), NextPost) >= kArrivalDistance) return;
-    camera.setPosition(engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel))));
+    camera.setPosition(RoundView());
     LerpCamera = false;
     LerpBall = true;
 }

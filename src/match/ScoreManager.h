@@ -60,6 +60,9 @@ public:
     std::int32_t& AI1_playerLevel = competitors[Competitor::kOpponent1].round;
     engine::Ref<engine::Transform> _CameraTransform;
     std::vector<float> CameraLevel;  // camera z per round, six entries
+    // Camera height per round, six entries; empty: 3.06 m in every round. The view rises as
+    // the player's kicker walks forward, so the kicker stays below the goal mouth on screen.
+    std::vector<float> CameraHeightLevel;
     std::vector<float> PlayerLevel;  // kicker z per round, six entries
     std::vector<float> FogLevel;     // fog end distance per round, six entries
     std::int32_t& GameLevel = competitors[Competitor::kPlayer].round;  // a match starts in round 0
@@ -131,6 +134,7 @@ public:
     void SetContinusShotUI();  // a counter above 3 goes back to 0
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view
+    engine::Vec3 RoundView() const;  // where the camera stands in the player's round
     void ResetLevel();         // starts a new match
     // Requests the obstacles of the current round: they come 0.5 s later (_GenObs). In the
     // double layout (TotalLevel above 9) a request fills only the slots that are empty.

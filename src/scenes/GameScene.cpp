@@ -195,6 +195,7 @@ void showOnlyCountdown(const HudParts& hud) {
 // The rounds' views and spots, the templates and the pictures of the match.
 void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
+    match.cameraHeight.assign(kCameraHeights.begin(), kCameraHeights.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
     const SceneSounds& made = sceneSounds();

@@ -47,7 +47,7 @@ struct Shooting : GameSceneFixture {
 };
 
 void placeCameraForRound(Camera& cam, int round) {
-    cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(round)]),
+    cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeights[static_cast<size_t>(round)], layout::kCameraZ[static_cast<size_t>(round)]),
                                            euler(layout::kCameraPitch, 0, 0));
 }
 
@@ -168,7 +168,7 @@ TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
                 return sm.GameLevel != roundBefore && !sm.LerpCamera && !sm.LerpBall;
             },
             sm.GameLevel == roundBefore && sm.PlayerScore % 5 != 4 ? 3.0f : 12.0f, kFrame);
-        const Vec3 view(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
+        const Vec3 view(0, layout::kCameraHeights[static_cast<size_t>(sm.GameLevel)], layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
         if (sm.GameLevel != roundBefore) {
             EXPECT_LT(distance(cam.position(), view), 1e-3f) << "round " << sm.GameLevel;
         }
