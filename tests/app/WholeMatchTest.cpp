@@ -7,6 +7,7 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIManager.h"
+#include "scenes/GameLayout.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST_F(WholeMatch, ThePlayerAloneWinsAndRaisesTheStoredLevels) {
         if ((spots.empty() || spots.back().round != sm->GameLevel) && !sm->LerpCamera && !sm->LerpBall && sm->Ball)
             spots.push_back({sm->GameLevel, sm->_CameraTransform->position(), sm->_player->transform().position(),
                              sm->BallPosition->position(),
-                             Vec3(0, 3.06f, sm->CameraLevel.at(static_cast<size_t>(sm->GameLevel))),
+                             Vec3(0, scenes::layout::kCameraHeights.at(static_cast<size_t>(sm->GameLevel)),
+                                  sm->CameraLevel.at(static_cast<size_t>(sm->GameLevel))),
                              sm->PlayerLevel.at(static_cast<size_t>(sm->playerLevel))});
         if (!sm->PlayerRanks.empty()) {
             sawResultPanel = gm->Panels.at(2)->activeSelf() && !gm->Panels.at(1)->activeSelf();
