@@ -17,7 +17,7 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, vibrate, sdk, scene,
-    // setting, timescale, kinematic, trigger, anim, animevent); `detail` the rest of the line. Nothing
+    // setting, timescale, kinematic, trigger, anim, animevent, cross); `detail` the rest of the line. Nothing
     // happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
@@ -47,6 +47,8 @@ public:
     // An animation parameter that changed; `formattedValue` is a number or true/false.
     static void anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue);
     static void animEvent(const std::string& objectName, const std::string& operation);
+    // An object's centre passed through a watched plane (CrossingTrace.h), at world x and y.
+    static void cross(const std::string& objectName, float x, float y);
 
 private:
     static bool enabled_;
