@@ -103,6 +103,7 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     sm->Fever_bar = hud.feverBar;
     sm->PlayerProgress = hud.progress;
     sm->PlayerNames = hud.playerNames;
+    sm->Txt_Points = hud.points;
     sm->Txt_Rounds = hud.rounds;
     sm->Txt_Names = setup.nameLabels;
     sm->_mainCam = setup.camera;

@@ -41,6 +41,7 @@ struct MatchHud {
     std::vector<engine::Ref<engine::UIImage>> progress;   // player, opponent 0, opponent 1
     engine::Ref<engine::UIImage> feverBar;
     std::vector<engine::Ref<engine::UIText>> playerNames;  // four; the fourth is a spare
+    std::vector<engine::Ref<engine::UIText>> points;       // beside the names: player, opponent 0, opponent 1
     engine::Ref<engine::GameObject> win, loss;
     std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
     std::vector<engine::Ref<engine::UIText>> resultNames;        // by place

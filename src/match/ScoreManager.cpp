@@ -83,6 +83,12 @@ void ScoreManager::SetNames() {
 
     for (const auto& bar : PlayerProgress) bar->setFillAmount(0);
     Fever_bar->setFillAmount(0);
+    for (const Competitor& c : competitors) ShowPoints(c);
+}
+
+void ScoreManager::ShowPoints(const Competitor& c) {
+    const auto index = static_cast<size_t>(&c - competitors.data());
+    if (index < Txt_Points.size() && Txt_Points[index]) Txt_Points[index]->setText(std::to_string(c.score));
 }
 
 void ScoreManager::SetPlayerScore(int) {
@@ -107,6 +113,7 @@ void ScoreManager::CountGoal(Competitor& scorer) {
     const int points = takeBonus(scorer.bonus);
     scorer.score += points;
     scorer.goalsInRound += points;
+    ShowPoints(scorer);
     if (scorer.score >= kFinishScore) Finish(scorer);
 }
 

@@ -73,6 +73,9 @@ public:
     std::int32_t ContinuesShot = 0;  // the player's goals in a row, 0 to 3
     std::vector<engine::Ref<engine::UIImage>> PlayerProgress;  // player, opponent 0, opponent 1
     std::vector<engine::Ref<engine::UIText>> PlayerNames;      // at least four entries
+    // Each competitor's points beside its name, so the race to 30 shows: player, opponent 0,
+    // opponent 1; none in a scene without them.
+    std::vector<engine::Ref<engine::UIText>> Txt_Points;
     std::int32_t& goals0 = competitors[Competitor::kPlayer].goalsInRound;
     std::int32_t& goals1 = competitors[Competitor::kOpponent0].goalsInRound;
     std::int32_t& goals2 = competitors[Competitor::kOpponent1].goalsInRound;
@@ -178,6 +181,7 @@ private:
     void AddToRanking(const Competitor& competitor);
     void AdvanceRounds(Competitor& competitor);
     void ShowRoundText();
+    void ShowPoints(const Competitor& c);
     void MoveCamera(float dt);
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);
