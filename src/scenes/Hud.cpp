@@ -19,11 +19,13 @@ constexpr float kNameWidth = 360;
 constexpr float kBarX = 430;
 constexpr float kBarWidth = 460;
 
+// Over the sky and the stands, clear of the kickers, the ball and the goal mouth; the count
+// fits inside its disc ("Go" is drawn smaller when it would not).
 void buildCountdown(engine::GameObject& canvas, HudParts& hud) {
     engine::GameObject& p = panel(canvas, "CountdownPanel");
-    image(p, "Disc", kCentre, Vec2(0, 160), Vec2(460, 460), Color(0.06f, 0.1f, 0.22f, 0.35f), 230);
-    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 160), Vec2(900, 400), "", 300);
-    text(p, "Get Ready", kCentre, Vec2(0, -160), Vec2(900, 100), "GET READY!", 64, Color::hex(0xffe066));
+    image(p, "Disc", kCentre, Vec2(0, 520), Vec2(460, 460), Color(0.06f, 0.1f, 0.22f, 0.35f), 230);
+    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 520), Vec2(360, 360), "", 300);
+    text(p, "Get Ready", kCentre, Vec2(0, 225), Vec2(900, 100), "GET READY!", 64, Color::hex(0xffe066));
     hud.countdownPanel = &p;
 }
 
