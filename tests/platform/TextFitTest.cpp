@@ -89,7 +89,7 @@ TEST(TextFit, TheLongestNameStaysInsideItsRowInTheHudAndTheResults) {
         for (engine::UIText* t : rows) {
             const auto at = std::find_if(placed.begin(), placed.end(), [&](const engine::UI::Placed& p) { return p.element == t; });
             ASSERT_NE(at, placed.end()) << t->gameObject().name << " is not laid out";
-            const float scale = at->rect.w / t->size.x;
+            const float scale = engine::Canvas::fit(360, 640).w / engine::Canvas::kReferenceWidth * at->scale;
             const FittedLine line = fitUiText(*t, at->rect.w, scale, cache);
             const int width = cache.lineWidth(line.text, line.pixelSize, t->bold, t->outline);
             EXPECT_LE(width, at->rect.w) << t->gameObject().name << " shows \"" << line.text << "\"";
