@@ -5,17 +5,12 @@
 #include "engine/Trace.h"
 #include "engine/Transform.h"
 
-#include <algorithm>
-
 namespace engine {
 
 CrossingTrace::Watched& CrossingTrace::watch(GameObject& o) {
-    for (Watched& w : watched_)
-        if (w.object == &o) return w;
-    // A destroyed object's slot is taken again, so the list stays as long as the live ones.
-    const auto spare = std::find_if(watched_.begin(), watched_.end(), [](const Watched& w) { return !w.object; });
-    Watched& w = spare != watched_.end() ? *spare : watched_.emplace_back();
-    w = Watched{&o};
+    Watched& w = watched_[&o];
+    // A new object, or a new one where a destroyed one was: seen for the first time.
+    if (w.object != &o) w = Watched{&o};
     return w;
 }
 

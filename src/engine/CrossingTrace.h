@@ -12,7 +12,7 @@
 #include "engine/Object.h"
 
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 namespace engine {
 
@@ -32,7 +32,7 @@ private:
         bool seen = false;
     };
     Watched& watch(GameObject& o);
-    std::vector<Watched> watched_;
+    std::unordered_map<const GameObject*, Watched> watched_;
 };
 
 }  // namespace engine
