@@ -6,9 +6,10 @@
 // within a metre of a limb) hands the nearest limb its momentum, the ball's mass times its
 // velocity, so a struck figure is thrown back at the hit instead of crumpling where it stood.
 // A flying ball's body has no velocity of its own (its flight moves it): it counts as moving
-// at `hitBallSpeed` from its centre towards that limb. Getting up (`ragdolled` = false), the limbs turn
-// kinematic again, the Animator resumes whatever state it was in, and for 0.05 s the figure
-// keeps exactly the pose it lay in while its root is moved under the lying hips (onto the
+// at `hitBallSpeed` from its centre towards that limb.
+//
+// Getting up (`ragdolled` = false), the limbs turn kinematic again, the Animator resumes
+// whatever state it was in, and for 0.05 s the figure keeps exactly the pose it lay in while its root is moved under the lying hips (onto the
 // highest ground below that is not the figure itself, never below 0) and turned to the way
 // it lies (feet to head). Then every bone blends by rotation, and the hips also by position,
 // from that pose into the running animation over `ragdollToAnimBlendTime`, and the figure is

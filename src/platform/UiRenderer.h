@@ -1,7 +1,7 @@
 // Draws the UI model over the scene: the live canvases' elements in the order UI::layout
 // gives, images as (rounded, filled) rectangles or pictures, texts fitted to their places
-// (TextFit.h) through the text cache, and
-// text fields with a caret while focused. Pictures are uploaded once per Picture object.
+// (TextFit.h) through the text cache, and text fields with a caret while focused. Pictures
+// are uploaded once per Picture object.
 #pragma once
 
 #include "engine/UI.h"

@@ -7,7 +7,8 @@
 // kicker five rounds behind the player must still stand in front of the camera and inside the
 // portrait view, so the camera frames the whole race instead of following the player
 // (docs/architecture.md, "The race in one view"), while the player's kicker walking forward
-// stays below the goal mouth ("The goal mouth in view"). The fog thins the far stadium a little more each round.
+// stays below the goal mouth ("The goal mouth in view"). The fog thins the far stadium a
+// little more each round.
 //
 // A stroke is sampled on the pitch and, near the goal, on an invisible upright surface in the
 // goal line; the shot's end marker lands 0.8 m behind the stroke's end, so a stroke that ends
