@@ -103,9 +103,13 @@ TEST_F(RagdollFixture, AStruckFigureTakesTheBallsMomentumAtTheHit) {
         helper->setRagdolled(true);
         seconds(0.25f);
         const float moved = bone(HumanBone::Head).position().z - head.z;
-        if (c.thrownZ > 0) EXPECT_GT(moved, c.thrownZ);
-        if (c.thrownZ < 0) EXPECT_LT(moved, c.thrownZ);
-        if (c.thrownZ == 0) EXPECT_LT(std::abs(moved), 0.05f) << "a figure nothing struck is thrown";
+        if (c.thrownZ > 0) {
+            EXPECT_GT(moved, c.thrownZ);
+        } else if (c.thrownZ < 0) {
+            EXPECT_LT(moved, c.thrownZ);
+        } else {
+            EXPECT_LT(std::abs(moved), 0.05f) << "a figure nothing struck is thrown";
+        }
     }
 }
 
