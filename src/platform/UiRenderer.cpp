@@ -161,8 +161,14 @@ const FittedLine& UiRenderer::fitted(const engine::UIText& t, float width, float
 
 void UiRenderer::drawText(const engine::UIText& t, const Rect& r, float scale, TextCache& text) {
     if (t.color.a <= 0) return;
-    const FittedLine& line = fitted(t, r.w, scale, text);
-    const TextTexture* tex = text.get(line.text, line.pixelSize, t.bold, t.outline, 0, t.align);
+    const TextTexture* tex = nullptr;
+    if (t.wrap) {
+        tex = text.get(t.text(), static_cast<int>(std::lround(t.fontSize * scale)), t.bold, t.outline,
+                       static_cast<int>(std::max(0.0f, r.w)), t.align);
+    } else {
+        const FittedLine& line = fitted(t, r.w, scale, text);
+        tex = text.get(line.text, line.pixelSize, t.bold, t.outline, 0, t.align);
+    }
     if (!tex) return;
     Rect at;
     at.w = static_cast<float>(tex->width);
