@@ -72,6 +72,7 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     if (recorder) {
         out = recorder->summary(wallMs);
+        if (o.autoplay) out.botSkill = player.skill().level;
         playedMatch = true;
     }
     return true;
@@ -105,5 +106,6 @@ bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& 
     eng.beforeInputSample = nullptr;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     out = recorder.summary(wallMs);
+    if (bot) out.botSkill = bot->skill().level;
     return true;
 }

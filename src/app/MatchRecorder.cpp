@@ -10,6 +10,7 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIManager.h"
+#include "shot/ForceToBall.h"
 #include "shot/PathCreator.h"
 #include "shot/SetBallPath.h"
 
@@ -28,6 +29,7 @@ MatchRecorder::MatchRecorder(uint64_t seed) {
     s_.competitors[2].id = "opponent1";
     startTime_ = Time::timeAsDouble();
     startFrame_ = Time::frameCount();
+    s_.startLevel = Settings::getInt("TotalLevel", 0);
     KeeperRecord::current().clear();
 }
 
@@ -36,7 +38,9 @@ void MatchRecorder::countShot(GameObject* ball, int competitor) {
     auto* body = ball->getComponent<Rigidbody>();
     if (!body || body->isKinematic()) return;  // still resting on its spot
     lastKicked_[static_cast<size_t>(competitor)] = ball;
-    ++s_.competitors[static_cast<size_t>(competitor)].shots;
+    CompetitorStats& stats = s_.competitors[static_cast<size_t>(competitor)];
+    ++stats.shots;
+    if (const auto* force = ball->getComponent<ForceToBall>(); force && force->IsFevarBarFull) ++stats.feverBalls;
 }
 
 void MatchRecorder::readWinds() {
@@ -127,6 +131,7 @@ std::string toJson(const MatchSummary& s) {
         cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
         cj["target_knockdowns"] = c.targetKnockDowns;
         cj["wind"] = shownWind(c.wind);
+        cj["fever_balls"] = c.feverBalls;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;
@@ -138,6 +143,8 @@ std::string toJson(const MatchSummary& s) {
     j["map"] = s.mapAfter;
     j["wall_ms"] = std::round(s.wallMilliseconds);
     j["version"] = programVersion();
+    j["start_level"] = s.startLevel;
+    j["bot_skill"] = s.botSkill ? nlohmann::ordered_json(std::round(*s.botSkill * 1e6) / 1e6) : nlohmann::ordered_json(nullptr);
     return j.dump();
 }
 

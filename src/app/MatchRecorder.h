@@ -1,13 +1,15 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
 // competitor (and the obstacle, pyramid and target figures each knocked over, and the wind on
 // its shot path), the winner and the ranking, how long it took. It reads the scoreboard once per
-// frame and never changes the game.
+// frame and never changes the game. It also keeps the stored level the match started from and
+// the fever balls kicked.
 #pragma once
 
 #include "engine/Object.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct CompetitorStats {
     int pyramidKnockDowns = 0;   // pyramids its balls brought down
     int targetKnockDowns = 0;    // target figures at the goal its balls knocked down
     float wind = 0;              // the sideways wind on its shot path
+    int feverBalls = 0;          // fever balls it kicked (the player's alone have fever)
 };
 
 struct MatchSummary {
@@ -46,6 +49,8 @@ struct MatchSummary {
     int bestScoreAfter = 0;  // the stored best match score of the player
     int xpAfter = 0;         // the stored XP towards the next map, and the highest unlocked map
     int mapAfter = 0;
+    int startLevel = 0;                // the stored "TotalLevel" the match started from
+    std::optional<double> botSkill;    // the autoplay bot's skill; none when nobody played
 };
 
 class MatchRecorder {

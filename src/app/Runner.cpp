@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
+#include "app/Batch.h"
 #include "app/DismountBot.h"
 #include "app/FlowBot.h"
 #include "app/HeadlessDismount.h"
@@ -61,7 +62,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
-    h.botSkill = o.botSkill;
+    h.botSkill = firstBotSkill(o);
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     if (h.scene == scenes::kDismountSceneName) {
         DismountRun run;
@@ -69,12 +70,11 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
         std::printf("dismount: taps %d, get-ups %d, score %d\n", run.taps, run.getUps, run.score);
         return 0;
     }
+    if (isMatchScene(h.scene)) return runMatchBatch(eng, o, h, seed);
     for (int m = 0; m < o.matches; ++m) {
         h.seed = matchSeed(seed, m);
         MatchSummary summary;
         if (!runHeadlessMatch(eng, h, summary)) return 2;
-        if (o.summaryJson && isMatchScene(h.scene)) std::printf("%s\n", toJson(summary).c_str());
-        std::fflush(stdout);
     }
     return 0;
 }
@@ -100,7 +100,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     FlowBot flow;
     DismountBot dismount;
     if (o.autoplay) {
-        bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(o.botSkill));
+        bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(firstBotSkill(o)));
         eng.beforeInputSample = [&] {
             flow.tick();
             const std::string scene = SceneManager::activeSceneName();

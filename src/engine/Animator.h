@@ -212,6 +212,10 @@ public:
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;  // bools and triggers
+    // Switches to the named state at once, without a cross-fade, with its clock at
+    // `normalizedTime` (events before that time do not fire): a kick started at the instant
+    // its foot meets the ball. An unknown state logs one warning and changes nothing.
+    void play(std::string_view stateName, double normalizedTime = 0);
 
     // Humanoid bone lookup; null for a bone the figure lacks.
     Transform* getBoneTransform(HumanBone bone) const { return skeleton_.bone(bone); }

@@ -4,6 +4,7 @@
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RenderPose.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -79,6 +80,7 @@ void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) 
     scene_ = std::make_unique<Scene>(name);
     gActiveSceneName = name;
     accumulator_ = 0;
+    RenderPose::clear();
     if (builder) scene_->build([&] { builder(*scene_); });
     scene_->flushCloneTraces();
 }
@@ -146,6 +148,7 @@ void Engine::frame(float realDeltaTime) {
     const bool keeping = hasKeptObjects();
     while (accumulator_ + 1e-7 >= step) {
         accumulator_ -= step;
+        RenderPose::beginStep();
         Time::inFixedStep_ = true;
         Time::deltaTime_ = Time::kFixedDeltaTime;
         scene_->runFixedStep(Time::kFixedDeltaTime);
@@ -171,6 +174,7 @@ void Engine::frame(float realDeltaTime) {
     if (kept_) kept_->flushDestroyed();
     if (!toKeep_.empty()) moveKeptObjects();
     if (Settings::dirty()) Settings::save();
+    RenderPose::endFrame(static_cast<float>(accumulator_ / step));
     if (!pendingLoad_.empty()) {
         const std::string name = pendingLoad_;
         pendingLoad_.clear();

@@ -2,6 +2,7 @@
 // synchronisation with scene transforms.
 #include "engine/PhysicsInternal.h"
 #include "engine/PhysicsInternalContacts.h"
+#include "engine/RenderPose.h"
 
 #include "engine/GameObject.h"
 
@@ -721,7 +722,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
         }
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
         Transform& t = *b->xform;
-        t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        RenderPose::placeStepped(t, toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->stamp = poseStamp(t);
         b->updateFollowers();
     }
@@ -733,7 +734,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
     });
     for (Rigidbody::Impl* b : deepWriteBacks) {
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
-        b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        RenderPose::placeStepped(*b->xform, toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->updateFollowers();
     }
     for (Rigidbody::Impl* b : deepWriteBacks) b->stamp = poseStamp(*b->xform);

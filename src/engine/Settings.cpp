@@ -455,6 +455,13 @@ void Settings::openInMemory() {
     asRead() = AsRead{};
 }
 
+void Settings::detachFromFile() {
+    path_.clear();
+    dirty_ = false;
+    onDisk_.reset();
+    failing_ = false;
+}
+
 std::string Settings::open(const std::string& path) {
     openInMemory();
     makeFolders(folderOf(path));

@@ -35,6 +35,9 @@ public:
     // path cannot hold the settings, if it cannot; the settings are then in memory only.
     static std::string open(const std::string& path);
     static void openInMemory();  // tests: nothing touches the disk
+    // Keeps what is loaded but never writes again: later changes live in memory only and the
+    // file is left exactly as it was (a batch of matches replaying fixed progress).
+    static void detachFromFile();
     static const std::string& path() { return path_; }
     static std::string defaultPath();  // $XDG_DATA_HOME/football/settings.json, or ~/.local/share/...
 

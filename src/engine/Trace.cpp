@@ -136,6 +136,10 @@ void Trace::trigger(const std::string& objectName, const std::string& triggerNam
     if (enabled_) emit("trigger", quote(objectName) + " " + quote(triggerName));
 }
 
+void Trace::cross(const std::string& objectName, float x, float y) {
+    if (enabled_) emit("cross", quote(objectName) + " " + number(x) + " " + number(y));
+}
+
 void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {
     if (enabled_) emit("anim", quote(objectName) + " " + quote(parameter) + " " + formattedValue);
 }

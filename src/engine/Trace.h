@@ -18,8 +18,8 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, vibrate, sdk, scene,
-    // setting, timescale, kinematic, trigger, anim, animevent, contact, streak); `detail` the rest of the line. Nothing
-    // happens while the trace is disabled.
+    // setting, timescale, kinematic, trigger, anim, animevent, contact, streak, cross); `detail`
+    // the rest of the line. Nothing happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
     static void setSink(std::function<void(const std::string&)> sink);  // tests
@@ -54,6 +54,8 @@ public:
     static void contact(const std::string& objectName, const std::string& otherName);
     // The player's goals in a row changed.
     static void streak(int goalsInARow);
+    // An object's centre passed through a watched plane (CrossingTrace.h), at world x and y.
+    static void cross(const std::string& objectName, float x, float y);
 
 private:
     static bool enabled_;

@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,12 +78,18 @@ private:
 
 enum class TextAlign { Left, Center, Right };
 
+// One line of text, never broken: wider than its rectangle, it is drawn smaller down to
+// `minFontSize`, and cut with an ellipsis if it still does not fit (platform/TextFit.h). A
+// paragraph (`wrap`) is broken into lines at its rectangle's width instead.
 class UIText final : public UIElement {
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced
     Color color = Color::white();
     float fontSize = 64;  // reference-canvas units
+    float minFontSize = 0;  // the smallest size it shrinks to; 0: 0.6 of fontSize
+    bool wrap = false;      // a paragraph: lines broken at the width, never shrunk or cut
+    float smallestFontSize() const { return minFontSize > 0 ? std::min(minFontSize, fontSize) : 0.6f * fontSize; }
     TextAlign align = TextAlign::Center;
     bool bold = true;
     bool outline = false;

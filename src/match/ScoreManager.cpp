@@ -85,6 +85,12 @@ void ScoreManager::SetNames() {
 
     for (const auto& bar : PlayerProgress) bar->setFillAmount(0);
     Fever_bar->setFillAmount(0);
+    for (const Competitor& c : competitors) ShowPoints(c);
+}
+
+void ScoreManager::ShowPoints(const Competitor& c) {
+    const auto index = static_cast<size_t>(&c - competitors.data());
+    if (index < Txt_Points.size() && Txt_Points[index]) Txt_Points[index]->setText(std::to_string(c.score));
 }
 
 void ScoreManager::SetPlayerScore(int) {
@@ -109,6 +115,7 @@ void ScoreManager::AddGoal(Competitor& scorer) {
     const int points = takeBonus(scorer.bonus);
     scorer.score += points;
     scorer.goalsInRound += points;
+    ShowPoints(scorer);
     if (scorer.score >= kFinishScore) Finish(scorer);
 }
 
@@ -229,8 +236,14 @@ void ScoreManager::SetGameLevel() {
 void ScoreManager::SetCameraPosition() {
     LerpCamera = true;
     isSlowMotion = false;
-    NextPost = engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel)));
+    NextPost = RoundView();
     NextRot = engine::euler(kCameraPitch, 0, 0);
+}
+
+engine::Vec3 ScoreManager::RoundView() const {
+    const auto round = static_cast<size_t>(GameLevel);
+    const float height = CameraHeightLevel.empty() ? kCameraHeight : CameraHeightLevel.at(round);
+    return engine::Vec3(0, height, CameraLevel.at(round));
 }
 
 void ScoreManager::ResetLevel() {
@@ -326,7 +339,7 @@ void ScoreManager::MoveCamera(float dt) {
     camera.setPosition(engine::lerp(camera.position(), NextPost, kCameraGlideRate * dt));
     camera.setRotation(NextRot);
     if (engine::distance(camera.position(), NextPost) >= kArrivalDistance) return;
-    camera.setPosition(engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel))));
+    camera.setPosition(RoundView());
     LerpCamera = false;
     LerpBall = true;
 }

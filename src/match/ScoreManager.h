@@ -63,6 +63,9 @@ public:
     std::int32_t& AI1_playerLevel = competitors[Competitor::kOpponent1].round;
     engine::Ref<engine::Transform> _CameraTransform;
     std::vector<float> CameraLevel;  // camera z per round, six entries
+    // Camera height per round, six entries; empty: 3.06 m in every round. The view rises as
+    // the player's kicker walks forward, so the kicker stays below the goal mouth on screen.
+    std::vector<float> CameraHeightLevel;
     std::vector<float> PlayerLevel;  // kicker z per round, six entries
     std::vector<float> FogLevel;     // fog end distance per round, six entries
     std::int32_t& GameLevel = competitors[Competitor::kPlayer].round;  // a match starts in round 0
@@ -73,6 +76,9 @@ public:
     std::int32_t ContinuesShot = 0;  // the player's goals in a row, 0 to 3
     std::vector<engine::Ref<engine::UIImage>> PlayerProgress;  // player, opponent 0, opponent 1
     std::vector<engine::Ref<engine::UIText>> PlayerNames;      // at least four entries
+    // Each competitor's points beside its name, so the race to 30 shows: player, opponent 0,
+    // opponent 1; none in a scene without them.
+    std::vector<engine::Ref<engine::UIText>> Txt_Points;
     std::int32_t& goals0 = competitors[Competitor::kPlayer].goalsInRound;
     std::int32_t& goals1 = competitors[Competitor::kOpponent0].goalsInRound;
     std::int32_t& goals2 = competitors[Competitor::kOpponent1].goalsInRound;
@@ -140,6 +146,7 @@ public:
     void SetContinusShotUI();  // a counter above 3 goes back to 0
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view
+    engine::Vec3 RoundView() const;  // where the camera stands in the player's round
     void ResetLevel();         // starts a new match
     // Requests the obstacles of the current round: they come 0.5 s later (_GenObs). In the
     // double layout (TotalLevel above 9) a request fills only the slots that are empty.
@@ -187,6 +194,7 @@ private:
     void AddToRanking(const Competitor& competitor);
     void AdvanceRounds(Competitor& competitor);
     void ShowRoundText();
+    void ShowPoints(const Competitor& c);
     void MoveCamera(float dt);
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);

@@ -121,6 +121,13 @@ TextTexture TextCache::render(const std::string& text, int pixelSize, bool bold,
     return t;
 }
 
+int TextCache::lineWidth(const std::string& text, int pixelSize, bool bold, bool outline) {
+    TTF_Font* f = ready_ ? font(std::clamp(pixelSize, 4, 400), bold, 0) : nullptr;
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w + (outline ? 2 * outlineWidth(std::clamp(pixelSize, 4, 400)) : 0);
+}
+
 void TextCache::endFrame() {
     ++frame_;
     for (auto it = textures_.begin(); it != textures_.end();) {

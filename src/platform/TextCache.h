@@ -39,6 +39,8 @@ public:
     const TextTexture* get(const std::string& text, int pixelSize, bool bold, bool outline, int wrapWidth,
                            engine::TextAlign align);
     void endFrame();
+    // The drawn width in pixels of `text` on one line (its outline included); 0 when not ready.
+    int lineWidth(const std::string& text, int pixelSize, bool bold, bool outline);
 
 private:
     using Key = std::tuple<std::string, int, bool, bool, int, int>;

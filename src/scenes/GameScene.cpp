@@ -137,6 +137,8 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     engine::GameObject& player = addKicker(scene, "Player", kPlayerKickerX, looks::playerKicker());
     engine::GameObject& spot = makeChild(player, "BallPosition", kBallOffset);
     match.player = &player;
+    match.playerAnimator = player.getComponent<engine::Animator>();
+    match.kickStrikeTime = controllers::kKickStrikeSeconds / controllers::kKickSeconds;
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
@@ -193,6 +195,7 @@ void showOnlyCountdown(const HudParts& hud) {
 // The rounds' views and spots, the templates and the pictures of the match.
 void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
+    match.cameraHeight.assign(kCameraHeights.begin(), kCameraHeights.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
     const SceneSounds& made = sceneSounds();

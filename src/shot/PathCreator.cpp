@@ -14,6 +14,9 @@ using engine::Vec3;
 namespace {
 
 constexpr float kMinPointSpacing = 1.0f;
+// The point under the finger when it lifts ends the stroke unless it lies this close to the
+// last kept point: the ball goes where the finger let go, not up to a metre short of it.
+constexpr float kReleasePointSlack = 0.03f;
 constexpr float kMinHeight = 0.2f;
 constexpr float kEndPointReach = 0.8f;
 constexpr float kBendThreshold = 0.2f;
@@ -53,11 +56,13 @@ void PathCreator::onApplicationPause(bool paused) {
     if (!paused || ismove) return;
     waitForPress_ = true;
     Points.clear();
+    releasePoint_.reset();
     ShowPoints();
 }
 
 void PathCreator::BeginStroke() {
     Points.clear();
+    releasePoint_.reset();
     if (!Parabolaroot) return;
     const std::vector<engine::Transform*> markers = Parabolaroot->transform().children();
     for (engine::Transform* marker : markers) engine::destroy(&marker->gameObject());
@@ -70,14 +75,21 @@ void PathCreator::SampleStroke() {
     const auto hit = engine::Physics::raycast(camera->screenPointToRay(engine::Input::mousePosition()), engine::kInfinity,
                                               strokeLayers);
     if (!hit) return;
+    releasePoint_ = RaisedToMinHeight(hit->point);
     if (DistanceToLastPoint(hit->point) > kMinPointSpacing) {
-        Points.push_back(RaisedToMinHeight(hit->point));
+        Points.push_back(*releasePoint_);
         ShowPoints();
     }
 }
 
+void PathCreator::KeepReleasePoint() {
+    if (releasePoint_ && DistanceToLastPoint(*releasePoint_) > kReleasePointSlack) Points.push_back(*releasePoint_);
+    releasePoint_.reset();
+}
+
 void PathCreator::Release() {
     ismove = true;
+    KeepReleasePoint();
     BuildShotPath();
     PlaceMarkersAndFire();
 }

@@ -3,7 +3,9 @@
 // While "Fire1" is held it casts a ray from the main camera through the pointer and keeps a
 // hit point whenever it lies more than 1.0 from the last kept one (heights below 0.2 are
 // raised to 0.2), drawing the stroke with the line renderer on its own object. On the first
-// frame without a press it turns the stroke into the shot path (ball spot, stroke, end point
+// frame without a press it keeps the last point under the finger as the stroke's end (unless
+// it lies within a few centimetres of the last kept point), so the shot ends where the finger
+// let go; then it turns the stroke into the shot path (ball spot, stroke, end point
 // 0.8 further on, the second half rewritten as a quadratic curve), places the flight markers
 // "0", "1" and "2" under `Parabolaroot`, shifts the end marker by the wind, classifies the
 // shot into a goal zone, enables the kicker's `Player` and asks the scoreboard whether the
@@ -24,6 +26,7 @@
 #include "shot/KeeperDive.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PathCreator : public engine::Behaviour {
@@ -62,10 +65,12 @@ private:
     void BeginStroke();
     void SampleStroke();
     void Release();
+    void KeepReleasePoint();
     void BuildShotPath();
     void PlaceMarkersAndFire();
     void ShowPoints();
 
     int32_t numberpoint = 10;
+    std::optional<engine::Vec3> releasePoint_;  // the last hit under the finger, height-clamped
     bool waitForPress_ = false;  // a pause dropped the stroke; the finger still down is ignored
 };

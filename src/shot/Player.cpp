@@ -7,7 +7,8 @@
 
 namespace {
 constexpr float kLastRoundBallRadius = 0.45f;
-}
+constexpr float kKickPoseSeconds = 0.15f;  // how long "Kick" stays set, as for the opponents
+}  // namespace
 
 void Player::onEnable() {
     KickBall();
@@ -20,4 +21,12 @@ void Player::KickBall() {
         if (auto* sphere = Ball->getComponent<engine::SphereCollider>()) sphere->setRadius(kLastRoundBallRadius);
     if (auto* flight = Ball->getComponent<ParabolaController_Demo>()) flight->setEnabled(true);
     if (_goalkeeper && _pathcreator) _goalkeeper->SetAnim(_pathcreator->_BallDirection);
+    if (_anim) startRoutine(KickPose());
+}
+
+engine::Routine Player::KickPose() {
+    _anim->setBool("Kick", true);
+    _anim->play("Kick", kickStrikeTime);
+    co_await engine::wait(kKickPoseSeconds);
+    if (_anim) _anim->setBool("Kick", false);
 }

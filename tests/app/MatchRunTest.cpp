@@ -2,6 +2,7 @@
 // match replays alone from that seed; the summary counts every competitor's shots and goals.
 #include "app/HeadlessMatch.h"
 #include "app/MatchRecorder.h"
+#include "app/ScratchFolder.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "match/MatchFixture.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-runs-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-};
 
 // The summaries the program prints for `args`, one JSON object per match.
 std::vector<nlohmann::json> summariesOf(const std::string& args) {
@@ -53,7 +45,7 @@ nlohmann::json play(nlohmann::json summary) {
 }
 
 TEST(MatchRun, EachMatchOfARunPlaysItsOwnSeedAndReplaysAloneFromIt) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string settings = (scratch.dir / "run.json").string();
     const std::vector<nlohmann::json> run = summariesOf("--seed 5 --matches 3 --settings " + settings);
     ASSERT_EQ(3u, run.size());

@@ -212,6 +212,20 @@ TEST_F(SettingsFiles, DeletingIsPersistedToo) {
     EXPECT_FALSE(Settings::hasKey("b"));
 }
 
+TEST_F(SettingsFiles, DetachedSettingsKeepWhatWasReadAndNeverWrite) {
+    { std::ofstream(file) << R"({"PlayerName": "Ann", "TotalLevel": 4, "Odd": [1, 2]})"; }
+    const std::optional<std::string> before = readFile(file);
+    Settings::open(file);
+    Settings::detachFromFile();
+    EXPECT_EQ("Ann", Settings::getString("PlayerName"));
+    Settings::setInt("TotalLevel", 9);
+    Settings::deleteKey("PlayerName");
+    EXPECT_TRUE(Settings::save());
+    EXPECT_EQ(9, Settings::getInt("TotalLevel"));
+    EXPECT_EQ(before, readFile(file));
+    EXPECT_FALSE(fs::exists(file + ".bak")) << "nothing is written beside it either";
+}
+
 enum class Source { Main, Backup, Defaults };
 
 struct DamageCase {
