@@ -58,6 +58,24 @@ std::string checkCombination(const CommandLine& o) {
     return "";
 }
 
+bool given(const std::vector<std::string>& args, const std::string& option) {
+    for (const std::string& a : args)
+        if (a == option || a.rfind(option + "=", 0) == 0) return true;
+    return false;
+}
+
+// A replay plays what the recording holds; a recording is of one match or one session.
+std::string replayConflicts(const CommandLine& o, const std::vector<std::string>& args) {
+    if (!o.recordPath.empty() && !o.replayPath.empty()) return "--record and --replay cannot be used together";
+    if (!o.recordPath.empty() && (o.matches > 1 || o.levels || !o.reportPath.empty()))
+        return "--record writes one match; it cannot be used with --matches, --levels or --report";
+    if (o.replayPath.empty()) return "";
+    for (const char* option : {"--scene", "--seed", "--settings", "--matches", "--autoplay", "--bot-skill", "--reward",
+                               "--levels", "--jobs", "--report"})
+        if (given(args, option)) return std::string(option) + " comes from the recording; it cannot be used with --replay";
+    return "";
+}
+
 }  // namespace
 
 std::optional<double> firstBotSkill(const CommandLine& o) {
@@ -91,6 +109,9 @@ std::string usageText() {
            "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
            "                       (default: 4 on a graphics card, none on a software renderer)\n"
            "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
+           "  --record FILE        write a replay of the session to FILE (a new file; one match headless)\n"
+           "  --replay FILE        play a recording again: headless, the same summary and trace; in the\n"
+           "                       window, the session as it was played (a key or a click stops it)\n"
            "  --version            print the program's version\n"
            "  --help               this text\n";
 }
@@ -106,6 +127,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--scene", [&](const std::string& v) { o.scene = v; return v.empty() ? "--scene needs a scene name" : ""; }},
         {"--settings", [&](const std::string& v) { o.settingsPath = v; return v.empty() ? "--settings needs a path" : ""; }},
         {"--font", [&](const std::string& v) { o.fontPath = v; return v.empty() ? "--font needs a font file" : ""; }},
+        {"--record", [&](const std::string& v) { o.recordPath = v; return v.empty() ? "--record needs a file name" : ""; }},
+        {"--replay", [&](const std::string& v) { o.replayPath = v; return v.empty() ? "--replay needs a file name" : ""; }},
         {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return v.empty() ? "--screenshot needs a file name" : ""; }},
         {"--matches", [&](const std::string& v) -> std::string {
              auto n = parseNumber<int>(v);
@@ -180,6 +203,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
+    if (std::string err = replayConflicts(o, args); !err.empty()) return {std::nullopt, err};
     if (std::string err = checkCombination(o); !err.empty()) return {std::nullopt, err};
     if (o.levels || !o.reportPath.empty()) o.autoplay = true;  // a batch is the bot's to play
     return {o, ""};

@@ -3,7 +3,7 @@
 //   football [--scene NAME] [--headless] [--autoplay] [--bot-skill K[,K...]] [--matches N]
 //            [--levels A[-B]] [--jobs J] [--report FILE.html] [--seed S] [--settings PATH]
 //            [--frames N] [--screenshot FILE.png] [--trace] [--summary-json] [--font FILE.ttf]
-//            [--samples N] [--reward 0|1] [--version] [--help]
+//            [--samples N] [--reward 0|1] [--record FILE] [--replay FILE] [--version] [--help]
 //
 // Unknown options and bad values are one clear error line and exit code 2.
 #pragma once
@@ -42,6 +42,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     std::optional<int> reward;  // the reward the progression screen offers first (0 won, 1 lost)
+    std::string recordPath;  // write a replay of the session here (a new file)
+    std::string replayPath;  // play this recording instead of a new session
 };
 
 struct ParseResult {

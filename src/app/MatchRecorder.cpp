@@ -1,6 +1,8 @@
 #include "app/MatchRecorder.h"
 
+#include "app/HeadlessMatch.h"
 #include "app/Version.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/NumberText.h"
 #include "engine/Physics.h"
@@ -17,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <charconv>
 #include <string>
 
@@ -99,6 +103,34 @@ MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     out.xpAfter = Settings::getInt("curXp", 0);
     out.mapAfter = Settings::getInt("curMapIndex", 0);
     return out;
+}
+
+namespace {
+double wallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void SessionMatches::observe() {
+    ScoreManager* sm = ScoreManager::_instance.get();
+    const bool newMatch = sm && watched_.get() != sm && isMatchScene(SceneManager::activeSceneName());
+    if (newMatch) {
+        close();
+        current_ = std::make_unique<MatchRecorder>(seed_);
+        watched_ = sm;
+        wallStart_ = wallMs();
+    }
+    if (current_ && watched_) current_->observe();
+}
+
+void SessionMatches::close() {
+    if (current_) done_.push_back(current_->summary(wallMs() - wallStart_));
+    current_.reset();
+}
+
+std::vector<MatchSummary> SessionMatches::finish() {
+    close();
+    return std::exchange(done_, {});
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,25 @@ private:
     std::array<int, 3> lastScore_{};
     // Each competitor has one ball in play at a time; a new ball counts once it is kicked.
     std::array<engine::Ref<engine::GameObject>, 3> lastKicked_;
+};
+
+// The matches of a whole session (the window, a replay), each summed up by its own recorder:
+// a match starts when a frame ends in the match scene with a scoreboard the last recorder did
+// not watch (a scene loaded before the first frame counts from frame 0, as a headless match
+// does), and is summed up when the next one starts or the session ends.
+class SessionMatches {
+public:
+    explicit SessionMatches(uint64_t seed) : seed_(seed) {}
+    void observe();  // once before the first frame and after every frame
+    std::vector<MatchSummary> finish();
+
+private:
+    void close();
+    uint64_t seed_;
+    std::unique_ptr<MatchRecorder> current_;
+    engine::Ref<ScoreManager> watched_;
+    double wallStart_ = 0;
+    std::vector<MatchSummary> done_;
 };
 
 std::string toJson(const MatchSummary& s);

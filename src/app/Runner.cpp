@@ -6,6 +6,8 @@
 #include "app/FlowBot.h"
 #include "app/HeadlessDismount.h"
 #include "app/HeadlessMatch.h"
+#include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -55,7 +57,8 @@ int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, 
     return 0;
 }
 
-int runHeadless(const CommandLine& o, uint64_t seed) {
+int runHeadless(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
+    if (recording) recording->begin(currentHeader(seed, startScene(o), "headless", o.reward));
     Engine eng;
     Log::setQuiet(!o.trace);
     HeadlessMatchOptions h;
@@ -79,7 +82,7 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
     return 0;
 }
 
-int runWindowed(const CommandLine& o, uint64_t seed) {
+int runWindowed(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
     prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
         if (!o.screenshotPath.empty()) {
@@ -92,7 +95,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         h.autoplay = true;
         h.summaryJson = true;
         h.scene = std::string(kMatchSceneName);
-        return runHeadless(h, seed);
+        return runHeadless(h, seed, recording);
     }
     Engine eng;
     // The bot plays the match and, outside it, presses the menu's and the screens' controls.
@@ -113,9 +116,19 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
     if (o.samples) w.samples = *o.samples;
-    w.afterOpen = [&eng, scene = startScene(o)] { return eng.loadSceneNow(scene); };
+    SessionMatches matches(seed);
+    w.afterOpen = [&, scene = startScene(o)] {
+        if (recording) recording->begin(currentHeader(seed, scene, "window", o.reward));
+        if (!eng.loadSceneNow(scene)) return false;
+        matches.observe();
+        return true;
+    };
+    if (o.summaryJson) w.afterFrame = [&] { matches.observe(); };
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
+    if (recording) recording->finish();
+    for (const MatchSummary& s : matches.finish())
+        if (o.summaryJson) std::printf("%s\n", toJson(s).c_str());
     return rc;
 }
 
@@ -128,6 +141,15 @@ int runProgram(const CommandLine& o) {
         return 2;
     }
     Trace::setEnabled(o.trace);
+    if (!o.replayPath.empty()) return runReplay(o);
+    std::unique_ptr<ReplayWriter> recording;
+    if (!o.recordPath.empty()) {
+        std::string problem;
+        if (!(recording = ReplayWriter::create(o.recordPath, problem))) {
+            std::fprintf(stderr, "football: cannot record to %s: %s\n", o.recordPath.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (const std::string problem = Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
         !problem.empty()) {
         // A path the player named is a mistake to point out; the default one is no reason to stop.
@@ -141,7 +163,8 @@ int runProgram(const CommandLine& o) {
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
     if (o.reward) PendingReward::offer(*o.reward);
-    const int rc = o.headless ? runHeadless(o, seed) : runWindowed(o, seed);
+    const int rc = o.headless ? runHeadless(o, seed, recording.get()) : runWindowed(o, seed, recording.get());
+    recording.reset();
     Settings::save();
     return rc;
 }

@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Log.h"
 #include "engine/RenderPose.h"
 #include "engine/Settings.h"
@@ -129,6 +130,7 @@ void Engine::moveKeptObjects() {
 void Engine::frame(float realDeltaTime) {
     if (!scene_) return;
     realDeltaTime = std::max(0.0f, realDeltaTime);
+    const InputTape::FrameScope tapeFrame(realDeltaTime);
     Time::unscaledDeltaTime_ = realDeltaTime;
     Time::unscaledTime_ += realDeltaTime;
     if (paused_) return;  // a paused game accumulates nothing

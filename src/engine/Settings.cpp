@@ -462,6 +462,18 @@ void Settings::detachFromFile() {
     failing_ = false;
 }
 
+std::string Settings::document() { return encode(values_, asRead().values).dump(); }
+
+std::string Settings::openDocument(const std::string& json) {
+    openInMemory();
+    Loaded doc = decode(json);
+    if (doc.kind != Loaded::Good) return doc.problem;
+    values_ = std::move(doc.values);
+    asRead().values = std::move(doc.asRead);
+    asRead().bytes = std::move(doc.bytes);
+    return "";
+}
+
 std::string Settings::open(const std::string& path) {
     openInMemory();
     makeFolders(folderOf(path));

@@ -38,6 +38,10 @@ public:
     // Keeps what is loaded but never writes again: later changes live in memory only and the
     // file is left exactly as it was (a batch of matches replaying fixed progress).
     static void detachFromFile();
+    // The settings as one JSON document, as the file would hold them now (recordings keep it).
+    static std::string document();
+    // In memory only, from such a document (replays); why it cannot be read, if it cannot.
+    static std::string openDocument(const std::string& json);
     static const std::string& path() { return path_; }
     static std::string defaultPath();  // $XDG_DATA_HOME/football/settings.json, or ~/.local/share/...
 

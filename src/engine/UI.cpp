@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/Transform.h"
@@ -292,6 +293,7 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH) {
 }
 
 bool dispatchClick(Scene& scene, const Vec2& screenPx) {
+    InputTape::note(InputEvent::Kind::Click, screenPx);
     const std::vector<Placed> placed =
         layout(scene, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
@@ -310,6 +312,40 @@ bool dispatchClick(Scene& scene, const Vec2& screenPx) {
     }
     unfocusInputs(scene, nullptr);
     return false;
+}
+
+TextInput* focusedInput(const Scene& scene) {
+    for (TextInput* in : scene.liveComponents<TextInput>())
+        if (in->focused) return in;
+    return nullptr;
+}
+
+void typeText(const Scene& scene, const std::string& utf8) {
+    InputTape::note(InputEvent::Kind::Text, utf8);
+    if (TextInput* in = focusedInput(scene)) {
+        in->composition.clear();
+        in->insert(utf8);
+    }
+}
+
+void composeText(const Scene& scene, const std::string& utf8) {
+    InputTape::note(InputEvent::Kind::Compose, utf8);
+    if (TextInput* in = focusedInput(scene)) in->composition = utf8;
+}
+
+void editText(const Scene& scene, TextEdit edit) {
+    InputTape::note(InputEvent::Kind::Edit, static_cast<int>(edit));
+    TextInput* in = focusedInput(scene);
+    if (!in) return;
+    switch (edit) {
+        case TextEdit::Backspace: in->backspace(); break;
+        case TextEdit::Delete: in->deleteForward(); break;
+        case TextEdit::Left: in->moveCaret(-1); break;
+        case TextEdit::Right: in->moveCaret(1); break;
+        case TextEdit::Home: in->caretToStart(); break;
+        case TextEdit::End: in->caretToEnd(); break;
+        case TextEdit::Commit: in->endEdit(); break;
+    }
 }
 
 }  // namespace UI

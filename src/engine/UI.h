@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/InputTape.h"
 #include "engine/Math.h"
 
 #include <algorithm>
@@ -170,6 +171,13 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH);
 // A press that ended at `screenPx`: clicks the topmost interactable button under it, or
 // focuses the text input under it (unfocusing the others). True when something took it.
 bool dispatchClick(Scene& scene, const Vec2& screenPx);
+
+// The player's typing, into the focused text input (nothing happens without one); each is
+// noted on the input tape. Typed text replaces the input method's pending composition.
+TextInput* focusedInput(const Scene& scene);
+void typeText(const Scene& scene, const std::string& utf8);
+void composeText(const Scene& scene, const std::string& utf8);
+void editText(const Scene& scene, TextEdit edit);  // Commit ends the editing
 
 }  // namespace UI
 

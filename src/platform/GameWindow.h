@@ -11,6 +11,7 @@
 #include "platform/TextCache.h"
 #include "platform/UiRenderer.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@ private:
     void pumpEvents(WindowRequests& requests);
     void apply(const WindowRequests& requests, bool& running);
     void setPaused(bool paused);
+    void paceReplay(std::chrono::steady_clock::time_point frameStart, float dt);
     double renderFrame();
     bool checkGlErrors();
 

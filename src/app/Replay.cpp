@@ -1,0 +1,146 @@
+#include "app/Replay.h"
+
+#include "app/MatchRecorder.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/UI.h"
+#include "progress/PendingReward.h"
+#include "scenes/Scenes.h"
+
+#include <cstdio>
+
+using namespace engine;
+using Kind = InputEvent::Kind;
+
+ReplayPlayer::ReplayPlayer(const Recording& recording, Engine& eng)
+    : recording_(recording), eng_(eng), width_(recording.header.width), height_(recording.header.height) {}
+
+ReplayPlayer::~ReplayPlayer() { eng_.beforeInputSample = nullptr; }
+
+bool ReplayPlayer::start(std::string& error) {
+    const ReplayHeader& h = recording_.header;
+    if (!SceneManager::has(h.scene)) {
+        error = "it starts in the scene \"" + h.scene + "\", which this build does not have";
+        return false;
+    }
+    if (const std::string problem = Settings::openDocument(h.settings); !problem.empty()) {
+        error = "its stored settings cannot be read (" + problem + ")";
+        return false;
+    }
+    Random::seed(h.seed);
+    if (h.reward) PendingReward::offer(*h.reward);
+    Screen::setSize(width_, height_);
+    eng_.beforeInputSample = [this] { applyDuring(); };
+    return eng_.loadSceneNow(h.scene);
+}
+
+std::optional<float> ReplayPlayer::nextFrame() {
+    if (over_ || next_ >= recording_.frames.size()) return std::nullopt;
+    current_ = &recording_.frames[next_++];
+    Screen::setSize(width_, height_);
+    for (uint32_t i = 0; i < current_->before && !over_; ++i) apply(recording_.events[current_->first + i]);
+    if (over_) return std::nullopt;
+    return current_->dt;
+}
+
+void ReplayPlayer::applyDuring() {
+    if (!current_) return;
+    const uint32_t first = current_->first + current_->before;
+    for (uint32_t i = 0; i < current_->during; ++i) apply(recording_.events[first + i]);
+}
+
+void ReplayPlayer::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case Kind::Pointer: Input::setPointer(e.at); break;
+        case Kind::Button: Input::pushButton(e.text, e.down); break;
+        case Kind::Key: Input::pushKey(static_cast<Key>(e.code), e.down); break;
+        case Kind::Click: UI::dispatchClick(eng_.scene(), e.at); break;
+        case Kind::Text: UI::typeText(eng_.scene(), e.text); break;
+        case Kind::Compose: UI::composeText(eng_.scene(), e.text); break;
+        case Kind::Edit: UI::editText(eng_.scene(), static_cast<TextEdit>(e.code)); break;
+        case Kind::Pause: eng_.setPaused(true); break;
+        case Kind::Resume: eng_.setPaused(false); break;
+        case Kind::Size:
+            width_ = static_cast<int>(e.at.x);
+            height_ = static_cast<int>(e.at.y);
+            Screen::setSize(width_, height_);
+            break;
+        case Kind::Leave: over_ = !platform::leaveForMenu(); break;
+    }
+}
+
+namespace {
+
+void printSummaries(const CommandLine& o, SessionMatches& matches, uint64_t seed) {
+    const std::vector<MatchSummary> summaries = matches.finish();
+    if (!o.summaryJson) return;
+    for (const MatchSummary& s : summaries) std::printf("%s\n", toJson(s).c_str());
+    if (summaries.empty()) std::printf("%s\n", progressJson(seed).c_str());
+    std::fflush(stdout);
+}
+
+int replayHeadless(const CommandLine& o, const Recording& recording) {
+    Engine eng;
+    Log::setQuiet(!o.trace);
+    ReplayPlayer player(recording, eng);
+    std::string error;
+    if (!player.start(error)) {
+        std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+        return 2;
+    }
+    SessionMatches matches(recording.header.seed);
+    matches.observe();
+    while (const std::optional<float> dt = player.nextFrame()) {
+        eng.frame(*dt);
+        matches.observe();
+    }
+    printSummaries(o, matches, recording.header.seed);
+    return 0;
+}
+
+int replayWindowed(const CommandLine& o, const Recording& recording) {
+    prepareScenes();
+    if (!platform::displayAvailable()) {
+        std::fprintf(stderr, "football: no display available; replay it with --headless\n");
+        return 1;
+    }
+    Engine eng;
+    ReplayPlayer player(recording, eng);
+    SessionMatches matches(recording.header.seed);
+    platform::WindowOptions w;
+    w.width = recording.header.width;
+    w.height = recording.header.height;
+    w.frames = o.frames;
+    w.screenshotPath = o.screenshotPath;
+    w.fontPath = o.fontPath;
+    if (o.samples) w.samples = *o.samples;
+    w.replay = &player;
+    w.afterOpen = [&] {
+        std::string error;
+        if (!player.start(error)) {
+            std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+            return false;
+        }
+        matches.observe();
+        return true;
+    };
+    w.afterFrame = [&] { matches.observe(); };
+    const int rc = platform::runWindow(eng, w);
+    printSummaries(o, matches, recording.header.seed);
+    return rc;
+}
+
+}  // namespace
+
+int runReplay(const CommandLine& o) {
+    std::string error;
+    const std::optional<Recording> recording = readReplay(o.replayPath, {.maxFrames = o.frames}, error);
+    if (!recording) {
+        std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+        return 2;
+    }
+    return o.headless ? replayHeadless(o, *recording) : replayWindowed(o, *recording);
+}
