@@ -72,32 +72,44 @@ void ReplayPlayer::apply(const InputEvent& e) {
     }
 }
 
+bool playHeadless(const Recording& recording, std::vector<MatchSummary>& summaries, std::string& error,
+                  const std::function<void()>& afterFrame) {
+    Engine eng;
+    ReplayPlayer player(recording, eng);
+    if (!player.start(error)) return false;
+    SessionMatches matches(recording.header.seed);
+    matches.observe();
+    while (const std::optional<float> dt = player.nextFrame()) {
+        eng.frame(*dt);
+        if (afterFrame) afterFrame();
+        matches.observe();
+    }
+    summaries = matches.finish();
+    return true;
+}
+
 namespace {
 
-void printSummaries(const CommandLine& o, SessionMatches& matches, uint64_t seed) {
-    const std::vector<MatchSummary> summaries = matches.finish();
+void printSummaries(const CommandLine& o, const std::vector<MatchSummary>& summaries, uint64_t seed) {
     if (!o.summaryJson) return;
     for (const MatchSummary& s : summaries) std::printf("%s\n", toJson(s).c_str());
     if (summaries.empty()) std::printf("%s\n", progressJson(seed).c_str());
     std::fflush(stdout);
 }
 
+void reportUnplayable(const CommandLine& o, const std::string& error) {
+    std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+}
+
 int replayHeadless(const CommandLine& o, const Recording& recording) {
-    Engine eng;
     Log::setQuiet(!o.trace);
-    ReplayPlayer player(recording, eng);
+    std::vector<MatchSummary> summaries;
     std::string error;
-    if (!player.start(error)) {
-        std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+    if (!playHeadless(recording, summaries, error)) {
+        reportUnplayable(o, error);
         return 2;
     }
-    SessionMatches matches(recording.header.seed);
-    matches.observe();
-    while (const std::optional<float> dt = player.nextFrame()) {
-        eng.frame(*dt);
-        matches.observe();
-    }
-    printSummaries(o, matches, recording.header.seed);
+    printSummaries(o, summaries, recording.header.seed);
     return 0;
 }
 
@@ -121,7 +133,7 @@ int replayWindowed(const CommandLine& o, const Recording& recording) {
     w.afterOpen = [&] {
         std::string error;
         if (!player.start(error)) {
-            std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+            reportUnplayable(o, error);
             return false;
         }
         matches.observe();
@@ -129,7 +141,7 @@ int replayWindowed(const CommandLine& o, const Recording& recording) {
     };
     w.afterFrame = [&] { matches.observe(); };
     const int rc = platform::runWindow(eng, w);
-    printSummaries(o, matches, recording.header.seed);
+    printSummaries(o, matches.finish(), recording.header.seed);
     return rc;
 }
 
@@ -139,7 +151,7 @@ int runReplay(const CommandLine& o) {
     std::string error;
     const std::optional<Recording> recording = readReplay(o.replayPath, {.maxFrames = o.frames}, error);
     if (!recording) {
-        std::fprintf(stderr, "football: replay %s: %s\n", o.replayPath.c_str(), error.c_str());
+        reportUnplayable(o, error);
         return 2;
     }
     return o.headless ? replayHeadless(o, *recording) : replayWindowed(o, *recording);

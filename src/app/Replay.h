@@ -10,8 +10,12 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/MatchRecorder.h"
 #include "app/ReplayFile.h"
 #include "platform/Platform.h"
+
+#include <functional>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -40,6 +44,12 @@ private:
     int width_, height_;  // the recorded screen, which the window's own size does not change
     bool over_ = false;
 };
+
+// Plays a recording headless to its end: the summaries of the matches it holds (none when it
+// played no match); false, with `error`, when it cannot start. `afterFrame` runs after each
+// frame (tests). The corpus tests and --replay --headless both play through here.
+bool playHeadless(const Recording& recording, std::vector<MatchSummary>& summaries, std::string& error,
+                  const std::function<void()>& afterFrame = {});
 
 // --replay FILE: plays it headless or in the window, as the options say; the exit code (2 with
 // one line on stderr for a file that is no replay this build can play).

@@ -31,6 +31,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ("/f.ttf", o.fontPath);
     EXPECT_EQ(2, o.samples);
     EXPECT_EQ(std::vector<double>{0.8}, o.botSkills);
+    const ParseResult record = parseCommandLine({"--headless", "--autoplay", "--record", "r.jsonl"});
+    ASSERT_TRUE(record.options) << record.error;
+    EXPECT_EQ("r.jsonl", record.options->recordPath);
+    const ParseResult replay = parseCommandLine({"--replay", "r.jsonl", "--headless", "--trace", "--frames", "9"});
+    ASSERT_TRUE(replay.options) << replay.error;
+    EXPECT_EQ("r.jsonl", replay.options->replayPath);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -82,6 +88,17 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         {{"--jobs", "many"}, "many"},
         {{"--headless", "--levels", "0-999", "--matches", "100000"}, "10000000"},
         {{"--headless", "--levels", "0-2147483647", "--matches", "2147483647", "--bot-skill", "0.1,0.2"}, "10000000"},
+        {{"--record", ""}, "--record"},
+        {{"--replay"}, "--replay"},
+        {{"--record", "a.jsonl", "--replay", "b.jsonl"}, "together"},
+        {{"--headless", "--record", "a.jsonl", "--matches", "2"}, "--matches"},
+        {{"--replay", "a.jsonl", "--seed", "3"}, "--seed"},
+        {{"--replay", "a.jsonl", "--settings=s.json"}, "--settings"},
+        {{"--replay", "a.jsonl", "--headless", "--autoplay"}, "--autoplay"},
+        {{"--scene", "2", "--replay", "a.jsonl"}, "--scene"},
+        {{"--replay", "a.jsonl", "--reward", "1"}, "--reward"},
+        {{"--headless", "--record", "a.jsonl", "--levels", "0-3"}, "--levels"},
+        {{"--replay", "a.jsonl", "--headless", "--report", "r.html"}, "--report"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseCommandLine(c.args);
