@@ -28,6 +28,8 @@ constexpr size_t kMaxText = 1024;
 constexpr double kMaxCoordinate = 1e6;
 constexpr int kMaxScreen = 16384;
 constexpr double kMaxFrameSeconds = 1;
+// Hours of play at any frame rate; more is no session, and would take as long to replay.
+constexpr size_t kMaxFrames = 2'000'000;
 
 constexpr uint64_t kChecksumStart = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
 uint64_t addToChecksum(uint64_t h, const std::string& bytes) {
@@ -73,7 +75,7 @@ std::string encode(const InputEvent& e) {
     const std::string flag = e.down ? "true" : "false";
     switch (e.kind) {
         case Kind::Pointer:
-        case Kind::Click: out += "," + number(e.at.x) + "," + number(e.at.y); break;
+        case Kind::Click:
         case Kind::Size: out += "," + number(e.at.x) + "," + number(e.at.y); break;
         case Kind::Button: out += "," + quoted(e.text) + "," + flag; break;
         case Kind::Key: out += ",\"" + std::string(kKeyNames.at(static_cast<size_t>(e.code))) + "\"," + flag; break;
@@ -225,6 +227,7 @@ std::string checkFrame(const Json& f, std::optional<float>& lastDt, Recording& o
         lastDt = static_cast<float>(*dt);
     }
     if (!lastDt) return "the first frame must give its \"dt\"";
+    if (out.frames.size() >= kMaxFrames) return "more than " + std::to_string(kMaxFrames) + " frames, more than any session";
     frame.dt = *lastDt;
     frame.first = static_cast<uint32_t>(out.events.size());
     for (const char* phase : {"before", "during"}) {

@@ -120,7 +120,7 @@ int runWindowed(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
     w.afterOpen = [&, scene = startScene(o)] {
         if (recording) recording->begin(currentHeader(seed, scene, "window", o.reward));
         if (!eng.loadSceneNow(scene)) return false;
-        matches.observe();
+        if (o.summaryJson) matches.observe();
         return true;
     };
     if (o.summaryJson) w.afterFrame = [&] { matches.observe(); };

@@ -5,9 +5,9 @@
 // finger are "Fire1" and the pointer, in drawable pixels with the origin bottom-left), runs
 // eng.frame() with the measured real frame time, mixes the live audio sources, renders and
 // presents. Losing focus or going to the background pauses the engine and saves the settings;
-// coming back resumes with a fresh frame clock; those changes and Esc are noted on the input
-// tape (engine/InputTape.h). Esc leaves for the "Menu" scene when there is
-// one (and it is not the current one), else quits; F11 toggles fullscreen.
+// coming back resumes with a fresh frame clock. Esc leaves for the "Menu" scene when there is
+// one (and it is not the current one), else quits; F11 toggles fullscreen. Pausing, resuming
+// and Esc are noted on the input tape (engine/InputTape.h) with the player's input.
 // A counted run (frames >= 0) is a reproducible run: it steps a fixed 1/60 s per frame, does not
 // pause on focus changes, and writes the screenshot (if asked) of its last frame.
 #pragma once

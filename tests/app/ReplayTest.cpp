@@ -221,6 +221,11 @@ std::vector<Damage> damagedFiles(const std::string& good) {
         {"a closing line that miscounts", replaced(good, "\"frames\":3", "\"frames\":4"), "counts 4"},
         {"nesting a million deep", good.substr(0, secondLine) + std::string(1000000, '[') + "\n", "not valid JSON"},
         {"a first frame without its time", replaced(good, "{\"dt\":0.016,", "{"), "first frame"},
+        {"two million idle frames", good.substr(0, lastLine) + [] {
+             std::string idle;
+             for (int i = 0; i < 2'000'001; ++i) idle += "{}\n";
+             return idle;
+         }(), "more than 2000000 frames"},
     };
 }
 
