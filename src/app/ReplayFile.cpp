@@ -47,6 +47,7 @@ constexpr std::array<std::pair<Kind, const char*>, 11> kKindNames = {{
     {Kind::Text, "text"}, {Kind::Compose, "compose"}, {Kind::Edit, "edit"}, {Kind::Pause, "pause"},
     {Kind::Resume, "resume"}, {Kind::Size, "size"}, {Kind::Leave, "leave"},
 }};
+// In the order of engine::Key and engine::TextEdit.
 constexpr std::array<const char*, 9> kKeyNames = {"Space", "Escape", "Return", "Backspace", "F11",
                                                   "Left", "Right", "Up", "Down"};
 constexpr std::array<const char*, 7> kEditNames = {"backspace", "delete", "left", "right", "home", "end", "commit"};
