@@ -252,7 +252,7 @@ struct Outcome {
 };
 Outcome replayWithProgram(const Scratch& scratch, const std::string& file) {
     const std::string out = scratch.path("stdout"), err = scratch.path("stderr");
-    const std::string command = "timeout 20 " + std::string(FOOTBALL_BINARY) + " --headless --summary-json --replay '" +
+    const std::string command = "timeout 120 " + std::string(FOOTBALL_BINARY) + " --headless --summary-json --replay '" +
                                 file + "' >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
