@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 
 #include <nlohmann/json.hpp>
@@ -328,6 +329,7 @@ std::optional<Recording> parseReplay(const std::string& bytes, const ReadOptions
 }
 
 std::optional<Recording> readReplay(const std::string& path, const ReadOptions& o, std::string& error) {
+    error.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::string("cannot open it: ") + std::strerror(errno);
@@ -370,7 +372,7 @@ std::unique_ptr<ReplayWriter> ReplayWriter::create(const std::string& path, std:
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<ReplayWriter>(new ReplayWriter(file));
+    return std::unique_ptr<ReplayWriter>(new ReplayWriter(file, path));
 }
 
 ReplayWriter::~ReplayWriter() {
@@ -379,10 +381,14 @@ ReplayWriter::~ReplayWriter() {
 }
 
 void ReplayWriter::writeLine(const std::string& line) {
+    if (failed_) return;
     const std::string text = line + "\n";
     checksum_ = addToChecksum(checksum_, text);
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);  // a crash keeps every frame played so far
+    // Flushed at once: a crash keeps every frame played so far.
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return;
+    failed_ = true;
+    engine::Log::warning("the recording " + path_ + " cannot be written (" + std::strerror(errno) + "); it stops after frame " +
+                         std::to_string(frames_));
 }
 
 void ReplayWriter::begin(const ReplayHeader& h) {

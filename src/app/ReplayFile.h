@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int kReplayFormat = 1;
@@ -57,7 +58,8 @@ std::optional<Recording> parseReplay(const std::string& bytes, const ReadOptions
 std::optional<Recording> readReplay(const std::string& path, const ReadOptions& options, std::string& error);
 
 // Writes a recording as the session goes. The file is created new: an existing file (or a
-// link) is never replaced or followed.
+// link) is never replaced or followed. A write that fails (a full disk) is said once in a
+// warning, and the recording stops there; the game goes on.
 class ReplayWriter : public engine::InputTape::Listener {
 public:
     static std::unique_ptr<ReplayWriter> create(const std::string& path, std::string& error);
@@ -73,9 +75,11 @@ public:
                const std::vector<engine::InputEvent>& during) override;
 
 private:
-    explicit ReplayWriter(std::FILE* file) : file_(file) {}
+    ReplayWriter(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
     void writeLine(const std::string& line);
     std::FILE* file_;
+    std::string path_;
+    bool failed_ = false;
     uint64_t checksum_;
     int64_t frames_ = 0;
     std::optional<float> lastDt_;

@@ -290,6 +290,29 @@ TEST_F(Replays, TheProgramRefusesEveryDamagedFileWithExitCodeTwo) {
     }
 }
 
+TEST_F(Replays, ARecordingCutShortKeepsTheFramesItHoldsAndTheyReplay) {
+    // A file that may grow no more than 8 KB: the write fails as on a full disk.
+    const std::string file = scratch.path("cut.jsonl"), err = scratch.path("err");
+    const std::string command = "sh -c 'trap \"\" XFSZ; ulimit -f 16; exec " + std::string(FOOTBALL_BINARY) +
+                                " --headless --autoplay --seed 3 --settings " + scratch.path("s.json") + " --record " +
+                                file + "' 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the game goes on";
+    EXPECT_NE(std::string::npos, readAll(err).find("cannot be written")) << readAll(err);
+    std::string error;
+    EXPECT_FALSE(readReplay(file, {}, error));
+    const size_t hint = error.find("--frames ");
+    ASSERT_NE(std::string::npos, hint) << error;
+    const int frames = std::stoi(error.substr(hint + 9));
+    EXPECT_GT(frames, 100);
+    const std::optional<Recording> kept = readReplay(file, {.maxFrames = frames}, error);
+    ASSERT_TRUE(kept) << error;
+    std::vector<MatchSummary> summaries;
+    ASSERT_TRUE(playHeadless(*kept, summaries, error)) << error;
+    ASSERT_EQ(1u, summaries.size());
+    EXPECT_EQ(frames, summaries[0].frames);
+}
+
 TEST_F(Replays, ARecordingNeverReplacesOrFollowsWhatIsThere) {
     const std::string existing = scratch.path("existing.jsonl"), link = scratch.path("link.jsonl");
     writeAll(existing, "keep me");
