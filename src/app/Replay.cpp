@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/Trace.h"
 #include "engine/UI.h"
 #include "progress/PendingReward.h"
 #include "scenes/Scenes.h"
@@ -23,7 +24,7 @@ ReplayPlayer::~ReplayPlayer() { eng_.beforeInputSample = nullptr; }
 bool ReplayPlayer::start(std::string& error) {
     const ReplayHeader& h = recording_.header;
     if (!SceneManager::has(h.scene)) {
-        error = "it starts in the scene \"" + h.scene + "\", which this build does not have";
+        error = "it starts in the scene " + Trace::quote(h.scene.substr(0, 40)) + ", which this build does not have";
         return false;
     }
     if (const std::string problem = Settings::openDocument(h.settings); !problem.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Trace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,12 @@ std::optional<Json> parseLine(const std::string& line) {
     }
 }
 
+// A name from the file as an error line shows it: quoted, escaped, and not too long.
+std::string shown(const std::string& s) {
+    constexpr size_t kLongest = 40;
+    return engine::Trace::quote(s.size() > kLongest ? s.substr(0, kLongest) + "..." : s);
+}
+
 std::optional<double> finite(const Json& j, double limit) {
     if (!j.is_number()) return std::nullopt;
     const double v = j.get<double>();
@@ -128,11 +135,11 @@ std::optional<InputEvent> decodeEvent(const Json& j, std::string& why) {
     for (const auto& [k, name] : kKindNames)
         if (kind == name) e.kind = k, known = true;
     if (!known) {
-        why = "unknown event \"" + kind + "\"";
+        why = "unknown event " + shown(kind);
         return std::nullopt;
     }
     const auto args = [&](size_t n) { return j.size() == n + 1; };
-    why = "a \"" + kind + "\" event holds the wrong values";
+    why = "a " + shown(kind) + " event holds the wrong values";
     switch (e.kind) {
         case Kind::Pointer:
         case Kind::Click: {
@@ -194,7 +201,7 @@ std::string checkHeader(const Json& h, const ReadOptions& o, ReplayHeader& out) 
     if (!h.contains("version") || !h["version"].is_string()) return "the header names no program version";
     out.version = h["version"].get<std::string>();
     if (!o.anyBuild && out.version != programVersion())
-        return "recorded by football " + out.version + "; this is football " + programVersion() +
+        return "recorded by football " + shown(out.version) + "; this is football " + shown(programVersion()) +
                ", and a replay plays back only on the build that recorded it";
     if (!h.contains("seed") || !h["seed"].is_number_unsigned()) return "the header's \"seed\" must be a whole number from 0";
     out.seed = h["seed"].get<uint64_t>();

@@ -214,6 +214,8 @@ std::vector<Damage> damagedFiles(const std::string& good) {
         {"a time of an hour", replaced(good, "0.016", "3600"), "dt"},
         {"a position far off", replaced(good, "270,700", "1e300,700"), "pointer"},
         {"an unknown event", replaced(good, "\"pointer\"", "\"teleport\""), "teleport"},
+        {"a name with a line break", replaced(good, "\"pointer\"", "\"tele\\nport\""), "tele\\nport"},
+        {"a version a megabyte long", replaced(good, programVersion(), std::string(1 << 20, 'v')), "vvv..."},
         {"a key this game has not", replaced(good, "[\"button\",\"Fire1\",true]", "[\"key\",\"F13\",true]"), "key"},
         {"a screen of no size", replaced(good, "\"size\":[540,960]", "\"size\":[0,960]"), "size"},
         {"settings that are no object", replaced(good, "\"settings\":{}", "\"settings\":5"), "settings"},
