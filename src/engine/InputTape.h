@@ -43,7 +43,6 @@ public:
                            const std::vector<InputEvent>& during) = 0;
     };
     static void listen(Listener* listener);  // nullptr stops listening
-    static bool listening() { return listener_ != nullptr; }
     // Builds the event from `args` (InputEvent's constructors) only while someone listens.
     template <class... Args>
     static void note(Args&&... args) {
