@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "engine/UI.h"
+#include "match/PlayerOptions.h"
 #include "progress/PendingReward.h"
 #include "scenes/Scenes.h"
 
@@ -31,6 +32,7 @@ bool ReplayPlayer::start(std::string& error) {
         error = "its stored settings cannot be read (" + problem + ")";
         return false;
     }
+    PlayerOptions::apply();  // the recorded switches, as the program applies the stored ones
     Random::seed(h.seed);
     if (h.reward) PendingReward::offer(*h.reward);
     Screen::setSize(width_, height_);

@@ -1,12 +1,13 @@
 // Playing a recorded session again (ReplayFile.h), headless or in the window.
 //
-// The replay sets up what the session started from (its seed, stored settings, screen size,
-// the reward on offer and its first scene) and then runs each recorded frame with its recorded
-// real time, applying each input at the point it was read: the ones read before the frame
-// began ahead of it, the ones read during it (the bots') where the engine samples input. The
-// simulation is a function of exactly these, so the replay plays the same match: the same
-// summary and the same trace, byte for byte. Nothing else feeds the game meanwhile, and the
-// player's settings file is never read or written (the settings live in memory).
+// The replay sets up what the session started from (its seed, stored settings and the
+// switches among them, screen size, the reward on offer and its first scene) and then runs
+// each recorded frame with its recorded real time, applying each input at the point it was
+// read: the ones read before the frame began ahead of it, the ones read during it (the bots')
+// where the engine samples input. The simulation is a function of exactly these, so the
+// replay plays the same match: the same summary and the same trace, byte for byte. Nothing
+// else feeds the game meanwhile, and the player's settings file is never read or written (the
+// settings live in memory).
 #pragma once
 
 #include "app/CommandLine.h"

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "match/PlayerOptions.h"
 #include "scenes/Scenes.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
     const std::string file = scratch.path("match.jsonl");
     Settings::openInMemory();
     Settings::setInt("TotalLevel", 5);  // a windy match
+    PlayerOptions::setSoundOn(false);   // the cues go untraced
     MatchSummary recorded;
     const std::vector<std::string> recordedTrace = traceOf([&] {
         std::string error;
@@ -87,7 +89,9 @@ TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
         ASSERT_TRUE(runHeadlessMatch(eng, o, recorded));
     });
     ASSERT_TRUE(recorded.finished);
-    Settings::setInt("TotalLevel", 0);  // the replay starts from the recorded settings, not these
+    // The replay starts from the recorded settings and switches, not these.
+    Settings::setInt("TotalLevel", 0);
+    PlayerOptions::setSoundOn(true);
 
     std::string error;
     const std::optional<Recording> recording = readReplay(file, {}, error);
@@ -99,6 +103,7 @@ TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
     ASSERT_EQ(1u, replayed.size());
     EXPECT_EQ(played(recorded), played(replayed[0]));
     EXPECT_NE(0.0f, replayed[0].competitors[0].wind) << "the recorded level 5, not the settings of now";
+    PlayerOptions::setSoundOn(true);
     ASSERT_EQ(recordedTrace.size(), replayedTrace.size());
     for (size_t i = 0; i < recordedTrace.size(); ++i) ASSERT_EQ(recordedTrace[i], replayedTrace[i]) << "trace line " << i;
 
