@@ -124,7 +124,9 @@ void SessionMatches::observe() {
 }
 
 void SessionMatches::close() {
-    if (current_) done_.push_back(current_->summary(wallMs() - wallStart_));
+    if (!current_) return;
+    done_.push_back(current_->summary(wallMs() - wallStart_));
+    done_.back().botSkill = botSkill_;
     current_.reset();
 }
 

@@ -79,13 +79,15 @@ private:
 // does), and is summed up when the next one starts or the session ends.
 class SessionMatches {
 public:
-    explicit SessionMatches(uint64_t seed) : seed_(seed) {}
+    // `botSkill`: the skill of the autoplay bot that played, for the summaries.
+    SessionMatches(uint64_t seed, std::optional<double> botSkill) : seed_(seed), botSkill_(botSkill) {}
     void observe();  // once before the first frame and after every frame
     std::vector<MatchSummary> finish();
 
 private:
     void close();
     uint64_t seed_;
+    std::optional<double> botSkill_;
     std::unique_ptr<MatchRecorder> current_;
     engine::Ref<ScoreManager> watched_;
     double wallStart_ = 0;

@@ -80,7 +80,7 @@ bool playHeadless(const Recording& recording, std::vector<MatchSummary>& summari
     Engine eng;
     ReplayPlayer player(recording, eng);
     if (!player.start(error)) return false;
-    SessionMatches matches(recording.header.seed);
+    SessionMatches matches(recording.header.seed, recording.header.botSkill);
     matches.observe();
     while (const std::optional<float> dt = player.nextFrame()) {
         eng.frame(*dt);
@@ -124,7 +124,7 @@ int replayWindowed(const CommandLine& o, const Recording& recording) {
     }
     Engine eng;
     ReplayPlayer player(recording, eng);
-    SessionMatches matches(recording.header.seed);
+    SessionMatches matches(recording.header.seed, recording.header.botSkill);
     platform::WindowOptions w;
     w.width = recording.header.width;
     w.height = recording.header.height;

@@ -221,6 +221,10 @@ std::string checkHeader(const Json& h, const ReadOptions& o, ReplayHeader& out) 
     if (!reward.is_null() && !(reward.is_number_unsigned() && reward.get<uint64_t>() <= 1))
         return "the header's \"reward\" must be null, 0 or 1";
     if (!reward.is_null()) out.reward = reward.get<int>();
+    const Json skill = h.value("bot_skill", Json());
+    if (!skill.is_null() && !(skill.is_number() && skill.get<double>() >= 0 && skill.get<double>() <= 1))
+        return "the header's \"bot_skill\" must be null or a number from 0 to 1";
+    if (!skill.is_null()) out.botSkill = skill.get<double>();
     if (!h.contains("settings") || !h["settings"].is_object()) return "the header's \"settings\" must be a JSON object";
     out.settings = h["settings"].dump();
     return "";
@@ -408,6 +412,7 @@ void ReplayWriter::begin(const ReplayHeader& h) {
     j["mode"] = h.mode;
     j["size"] = {h.width, h.height};
     j["reward"] = h.reward ? nlohmann::ordered_json(*h.reward) : nlohmann::ordered_json(nullptr);
+    j["bot_skill"] = h.botSkill ? nlohmann::ordered_json(*h.botSkill) : nlohmann::ordered_json(nullptr);
     j["settings"] = nlohmann::ordered_json::parse(h.settings);
     checksum_ = kChecksumStart;
     writeLine(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
@@ -434,7 +439,8 @@ void ReplayWriter::frame(float dt, const std::vector<InputEvent>& before, const 
     ++frames_;
 }
 
-ReplayHeader currentHeader(uint64_t seed, const std::string& scene, const std::string& mode, std::optional<int> reward) {
+ReplayHeader currentHeader(uint64_t seed, const std::string& scene, const std::string& mode, std::optional<int> reward,
+                           std::optional<double> botSkill) {
     return {.version = programVersion(),
             .seed = seed,
             .scene = scene,
@@ -442,5 +448,6 @@ ReplayHeader currentHeader(uint64_t seed, const std::string& scene, const std::s
             .width = engine::Screen::width(),
             .height = engine::Screen::height(),
             .reward = reward,
+            .botSkill = botSkill,
             .settings = engine::Settings::document()};
 }

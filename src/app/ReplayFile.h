@@ -31,6 +31,7 @@ struct ReplayHeader {
     std::string mode;     // "window" or "headless"
     int width = 540, height = 960;  // the screen as the first scene loaded
     std::optional<int> reward;      // the reward the progression screen offered first
+    std::optional<double> botSkill; // the autoplay bot's skill, when it played (the summaries say it)
     std::string settings;           // the stored settings as a JSON document
 };
 
@@ -88,4 +89,5 @@ private:
 
 // The header of a session that starts now: version, stored settings and the screen size as
 // they are at this moment.
-ReplayHeader currentHeader(uint64_t seed, const std::string& scene, const std::string& mode, std::optional<int> reward);
+ReplayHeader currentHeader(uint64_t seed, const std::string& scene, const std::string& mode, std::optional<int> reward,
+                           std::optional<double> botSkill);

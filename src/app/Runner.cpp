@@ -57,8 +57,16 @@ int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, 
     return 0;
 }
 
+// The skill of the autoplay bot that plays the player's side, as the summaries give it; none
+// when a person plays (or nobody). A flow with a reward on offer has the bot claim it.
+std::optional<double> playingBotSkill(const CommandLine& o) {
+    const bool botPlays = o.autoplay || (o.headless && o.reward && isFlowScene(startScene(o)));
+    if (!botPlays) return std::nullopt;
+    return BotSkill::given(firstBotSkill(o)).level;
+}
+
 int runHeadless(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
-    if (recording) recording->begin(currentHeader(seed, startScene(o), "headless", o.reward));
+    if (recording) recording->begin(currentHeader(seed, startScene(o), "headless", o.reward, playingBotSkill(o)));
     Engine eng;
     Log::setQuiet(!o.trace);
     HeadlessMatchOptions h;
@@ -116,9 +124,9 @@ int runWindowed(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
     if (o.samples) w.samples = *o.samples;
-    SessionMatches matches(seed);
+    SessionMatches matches(seed, playingBotSkill(o));
     w.afterOpen = [&, scene = startScene(o)] {
-        if (recording) recording->begin(currentHeader(seed, scene, "window", o.reward));
+        if (recording) recording->begin(currentHeader(seed, scene, "window", o.reward, playingBotSkill(o)));
         if (!eng.loadSceneNow(scene)) return false;
         if (o.summaryJson) matches.observe();
         return true;

@@ -82,7 +82,7 @@ TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
         std::string error;
         auto writer = ReplayWriter::create(file, error);
         ASSERT_TRUE(writer) << error;
-        writer->begin(currentHeader(21, kMatchSceneName, "headless", std::nullopt));
+        writer->begin(currentHeader(21, kMatchSceneName, "headless", std::nullopt, BotSkill::kDefault));
         Engine eng;
         HeadlessMatchOptions o;
         o.seed = 21;
@@ -136,7 +136,7 @@ TEST_F(Replays, EveryKindOfInputComesBackFromTheFileAsItWasRead) {
         auto writer = ReplayWriter::create(file, error);
         ASSERT_TRUE(writer) << error;
         writer->begin({.version = "1.0.0+gtest", .seed = 18446744073709551615ull, .scene = "Menu", .mode = "window",
-                       .width = 320, .height = 480, .reward = 1, .settings = R"({"PlayerName":"Zo\u00eb","TotalLevel":3})"});
+                       .width = 320, .height = 480, .reward = 1, .botSkill = 0.5, .settings = R"({"PlayerName":"Zo\u00eb","TotalLevel":3})"});
         for (size_t f = 0; f < times.size(); ++f)
             writer->frame(times[f], f == 1 ? before : std::vector<InputEvent>{}, f == 2 ? during : std::vector<InputEvent>{});
     }
@@ -147,6 +147,7 @@ TEST_F(Replays, EveryKindOfInputComesBackFromTheFileAsItWasRead) {
     EXPECT_EQ("Menu", r->header.scene);
     EXPECT_EQ(320, r->header.width);
     EXPECT_EQ(1, r->header.reward);
+    EXPECT_EQ(0.5, r->header.botSkill);
     EXPECT_EQ(nlohmann::json::parse(R"({"PlayerName":"Zoë","TotalLevel":3})"), nlohmann::json::parse(r->header.settings));
     ASSERT_EQ(times.size(), r->frames.size());
     for (size_t f = 0; f < times.size(); ++f) EXPECT_EQ(times[f], r->frames[f].dt) << "frame " << f << ", exactly";
@@ -173,7 +174,7 @@ std::string goodFile(const Scratch& scratch) {
     Settings::openInMemory();
     {
         auto writer = ReplayWriter::create(file, error);
-        writer->begin(currentHeader(7, kMatchSceneName, "window", std::nullopt));
+        writer->begin(currentHeader(7, kMatchSceneName, "window", std::nullopt, std::nullopt));
         writer->frame(0.016f, {InputEvent(Kind::Pointer, Vec2(270, 700))}, {});
         writer->frame(0.017f, {InputEvent(Kind::Button, "Fire1", true)}, {});
         writer->frame(0.017f, {InputEvent(Kind::Button, "Fire1", false)}, {});
@@ -223,6 +224,7 @@ std::vector<Damage> damagedFiles(const std::string& good) {
         {"a version a megabyte long", replaced(good, programVersion(), std::string(1 << 20, 'v')), "vvv..."},
         {"a key this game has not", replaced(good, "[\"button\",\"Fire1\",true]", "[\"key\",\"F13\",true]"), "key"},
         {"a screen of no size", replaced(good, "\"size\":[540,960]", "\"size\":[0,960]"), "size"},
+        {"a bot skill above 1", replaced(good, "\"bot_skill\":null", "\"bot_skill\":2"), "bot_skill"},
         {"settings that are no object", replaced(good, "\"settings\":{}", "\"settings\":5"), "settings"},
         {"a header that is a list", "[1,2,3]\n" + good.substr(secondLine), "not a football replay"},
         {"a closing line that miscounts", replaced(good, "\"frames\":3", "\"frames\":4"), "counts 4"},
@@ -285,7 +287,7 @@ TEST_F(Replays, TheProgramRefusesEveryDamagedFileWithExitCodeTwo) {
     const std::string otherScene = scratch.path("unknown-scene.jsonl");
     {
         std::string error;
-        ReplayWriter::create(otherScene, error)->begin(currentHeader(7, "Atlantis", "headless", std::nullopt));
+        ReplayWriter::create(otherScene, error)->begin(currentHeader(7, "Atlantis", "headless", std::nullopt, std::nullopt));
     }
     files.emplace_back(otherScene, "a scene this build has not");
     for (const auto& [path, what] : files) {
