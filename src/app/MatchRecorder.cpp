@@ -102,6 +102,11 @@ MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
 }
 
 namespace {
+// Any text in a summary comes out as valid JSON: bytes that are no UTF-8 become U+FFFD.
+std::string dumpLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // As the wind's text shows it, to seven significant digits.
 double shownWind(float wind) {
     const std::string text = generalNumber(wind);
@@ -145,7 +150,7 @@ std::string toJson(const MatchSummary& s) {
     j["version"] = programVersion();
     j["start_level"] = s.startLevel;
     j["bot_skill"] = s.botSkill ? nlohmann::ordered_json(std::round(*s.botSkill * 1e6) / 1e6) : nlohmann::ordered_json(nullptr);
-    return j.dump();
+    return dumpLine(j);
 }
 
 std::string progressJson(uint64_t seed) {
@@ -154,5 +159,5 @@ std::string progressJson(uint64_t seed) {
     j["best_score"] = Settings::getInt("BestScore", 0);
     j["xp"] = Settings::getInt("curXp", 0);
     j["map"] = Settings::getInt("curMapIndex", 0);
-    return j.dump();
+    return dumpLine(j);
 }

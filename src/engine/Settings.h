@@ -13,8 +13,9 @@
 // beside it, and returns the fallback; a whole float (7.0) reads as the int 7.
 // A symlinked file is read and saved through to its target. A path that cannot be examined
 // (a folder on the way that is a file or not searchable, a name too long for the kept copies)
-// or that is no regular file (a device, a FIFO) is never read, renamed or replaced: open()
-// says why and the settings live in memory only.
+// or that is no regular file (a device, a FIFO), and a file or backup the game may not read
+// (another user's), is never read, renamed or replaced: open() says why and the settings live
+// in memory only. Files are written by writeFileSafely (SafeFile.h).
 // Strings are any bytes: valid UTF-8 is stored as a JSON string, anything else as its hex.
 // Floats that JSON cannot hold (inf, nan) are stored by name. Every change is traced as a
 // "setting" event.

@@ -141,6 +141,9 @@ namespace Utf8 {
 bool valid(const std::string& s);
 size_t codepoints(const std::string& s);
 bool blank(const std::string& s);  // empty, or only Unicode white space
+// What a text field takes of `s` when it is typed: its well-formed code points that are no
+// control characters, at most `maxCodepoints` of them (stray bytes are dropped, not counted).
+std::string typeable(const std::string& s, size_t maxCodepoints);
 }  // namespace Utf8
 
 class Scene;

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "match/PlayerName.h"
 #include "opponents/AIManager.h"
 #include "progress/PendingReward.h"
 #include "shot/Player.h"
@@ -48,7 +49,7 @@ int takeBonus(bool& bonusFlag) {
 
 // The name the player typed in the menu, or "You" while none is stored.
 std::string playerLabel() {
-    const std::string stored = engine::Settings::getString("PlayerName", "");
+    const std::string stored = PlayerName::stored();
     return engine::Utf8::blank(stored) ? "You" : stored;
 }
 

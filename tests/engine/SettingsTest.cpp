@@ -559,23 +559,28 @@ TEST_F(SettingsFiles, ThePreviousGoodFileIsTheBackup) {
 }
 
 TEST_F(SettingsFiles, AFailedSaveKeepsTheOldFileAndRetries) {
-    Settings::open(file);
+    const std::string folder = dir + "/data", nested = folder + "/settings.json", away = dir + "/away";
+    Settings::open(nested);
     Settings::setInt("CurrentLevel", 1);
     ASSERT_TRUE(Settings::save());
-    const auto before = readFile(file);
+    const auto before = readFile(nested);
 
-    fs::create_directory(file + ".tmp");  // the temporary file cannot be created
+    // The folder moves away and a file takes its name: no temporary file can be made there.
+    fs::rename(folder, away);
+    writeFile(folder, "not a folder");
     Settings::setInt("CurrentLevel", 2);
     EXPECT_FALSE(Settings::save());
     EXPECT_TRUE(Settings::dirty());
     EXPECT_FALSE(Settings::save());
     EXPECT_EQ(warnings.size(), 1u) << "a failing save warns once, not every frame";
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(readFile(away + "/settings.json"), before);
+    EXPECT_EQ(readFile(folder), "not a folder");
 
-    fs::remove(file + ".tmp");
+    fs::remove(folder);
+    fs::rename(away, folder);
     EXPECT_TRUE(Settings::save());
     EXPECT_FALSE(Settings::dirty());
-    Settings::open(file);
+    Settings::open(nested);
     EXPECT_EQ(Settings::getInt("CurrentLevel"), 2);
     EXPECT_EQ(warnings.size(), 1u);
 }
