@@ -304,6 +304,12 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, u
     return currentScene().physics().raycastAll(ray, maxDistance, layerMask);
 }
 
+void Physics::teleport(Transform& t, const Vec3& position) {
+    t.setPosition(position);
+    for (Rigidbody* body : t.gameObject().getComponentsInChildren<Rigidbody>())
+        if (body->isKinematic() && body->impl().world) body->impl().world->teleported.emplace_back(body);
+}
+
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 Transform& RaycastHit::transform() const {

@@ -215,6 +215,11 @@ public:
                                              uint32_t layerMask = Layers::DefaultRaycastMask);
     static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               uint32_t layerMask = Layers::DefaultRaycastMask);
+    // Moves `t` to `position` as a jump, not a motion: every kinematic body on it or below it
+    // arrives there at the next step with zero velocity, so whatever lies there is not struck.
+    // (A plain position write moves a kinematic body at the speed that covers the distance in
+    // one step.) Dynamic bodies teleport as on any transform write, keeping their velocities.
+    static void teleport(Transform& t, const Vec3& position);
 };
 
 }  // namespace engine

@@ -253,6 +253,7 @@ struct PhysicsWorld::Impl {
     // Per-step scratch, kept to avoid allocations.
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
     std::vector<Rigidbody::Impl*> woken;        // dynamic bodies Bullet woke during the step
+    std::vector<Ref<Rigidbody>> teleported;     // kinematic bodies jumped since the last step
     std::vector<Rigidbody::Impl*> deepWriteBacks;
     std::vector<Collider::Impl*> wokenStatics;  // awake for this step: they appeared or moved
 
@@ -277,6 +278,7 @@ struct PhysicsWorld::Impl {
     void flush();
 
     // Step phases.
+    void applyTeleports();
     void syncBeforeStep(float dt);
     void writeBack(const std::vector<Rigidbody::Impl*>& moved);
     void syncStatics();

@@ -607,6 +607,22 @@ void PhysicsWorld::Impl::teleport(Rigidbody::Impl& b) {
     b.updateFollowers();
 }
 
+// Bullet takes a kinematic body's velocity for a step from its pose before the step to the new
+// one; a jump has both at the new pose, so it moves nothing it lands on.
+void PhysicsWorld::Impl::applyTeleports() {
+    for (const Ref<Rigidbody>& r : teleported) {
+        Rigidbody* rb = r.get();
+        if (!rb || !rb->isKinematic()) continue;
+        Rigidbody::Impl& b = rb->impl();
+        if (b.world != this || !b.inWorld || b.dirty) continue;  // a rebuild starts at rest anyway
+        b.setPoseFromTransform();
+        b.updateFollowers();
+        b.stillSteps = 0;
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    teleported.clear();
+}
+
 bool PhysicsWorld::Impl::shapesStale(const Rigidbody::Impl& b) const {
     for (const Collider::Impl* c : b.colliders)
         if (c->xform->lossyScale() != c->shapeScale) return true;
@@ -755,6 +771,7 @@ void PhysicsWorld::step(float dt) {
     w.flush();
     w.syncStatics();
     w.flush();
+    w.applyTeleports();
     w.syncBeforeStep(dt);
     const auto start = std::chrono::steady_clock::now();
     w.world.stepSimulation(dt, 1, dt);
