@@ -317,5 +317,7 @@ bool dispatchClick(Scene& scene, const Vec2& screenPx) {
     return false;
 }
 
+void endEditing(const Scene& scene) { unfocusInputs(scene, nullptr); }
+
 }  // namespace UI
 }  // namespace engine

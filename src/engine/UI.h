@@ -173,6 +173,9 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH);
 // A press that ended at `screenPx`: clicks the topmost interactable button under it, or
 // focuses the text input under it (unfocusing the others). True when something took it.
 bool dispatchClick(Scene& scene, const Vec2& screenPx);
+// Ends the editing of a focused text field (its onEndEdit runs, as on Return): the field loses
+// focus when the window does, on Esc, and when its scene is left, and keeps what was typed.
+void endEditing(const Scene& scene);
 
 }  // namespace UI
 
