@@ -93,8 +93,8 @@ bool MatchRecorder::matchOver() const { return s_.finished; }
 MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     MatchSummary out = s_;
     out.wallMilliseconds = wallMilliseconds;
-    out.totalLevelAfter = Settings::getInt("TotalLevel", 0);
-    out.currentLevelAfter = Settings::getInt("CurrentLevel", 0);
+    out.totalLevelAfter = Settings::getCount("TotalLevel");
+    out.currentLevelAfter = Settings::getCount("CurrentLevel");
     out.bestScoreAfter = Settings::getInt("BestScore", 0);
     out.xpAfter = Settings::getInt("curXp", 0);
     out.mapAfter = Settings::getInt("curMapIndex", 0);

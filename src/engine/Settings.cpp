@@ -512,6 +512,13 @@ int Settings::getInt(const std::string& key, int fallback) {
     return fallback;
 }
 
+int Settings::getCount(const std::string& key) {
+    const int v = getInt(key, 0);
+    if (v >= 0) return v;
+    judgeStored(key, "a count of 0 or more");
+    return 0;
+}
+
 float Settings::getFloat(const std::string& key, float fallback) {
     const auto it = values_.find(key);
     const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);

@@ -49,6 +49,9 @@ public:
     static int getInt(const std::string& key, int fallback = 0);
     static float getFloat(const std::string& key, float fallback = 0);
     static std::string getString(const std::string& key, const std::string& fallback = "");
+    // A stored count (a level): a negative one is read as 0 and reported as a value of the wrong
+    // type is, the file keeping it as it was.
+    static int getCount(const std::string& key);
     static void setInt(const std::string& key, int v);
     static void setFloat(const std::string& key, float v);
     static void setString(const std::string& key, const std::string& v);

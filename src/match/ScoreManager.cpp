@@ -369,9 +369,9 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    const int total = engine::Settings::getInt("TotalLevel", 0);
+    const int total = engine::Settings::getCount("TotalLevel");
     engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
-    const int current = engine::Settings::getInt("CurrentLevel", 0);
+    const int current = engine::Settings::getCount("CurrentLevel");
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }
 

@@ -66,7 +66,7 @@ void addDeviceServices(engine::Scene& scene) {
 void buildMenuScene(engine::Scene& scene) {
     scene.build([&] {
         engine::Transform& levels = buildStadiumBackdrop(scene);
-        showEnvironment(levels, engine::Settings::getInt("CurrentLevel", 0));
+        showEnvironment(levels, engine::Settings::getCount("CurrentLevel"));
         auto* menu = makeObject(scene, "MainMenu", nullptr).addComponent<MainMenu>();
         buildMenuUi(scene, *menu);
         addDeviceServices(scene);

@@ -388,6 +388,26 @@ TEST_F(SettingsFiles, AStoredValueOfTheWrongTypeWarnsAndKeepsTheEvidence) {
     }
 }
 
+// A stored level below 0 is no level: it reads as 0 with the warning of a wrong type, and the
+// file keeps what it held until the game stores a level of its own.
+TEST_F(SettingsFiles, ANegativeStoredCountReadsAsZeroAndTheFileKeepsIt) {
+    const std::string original = R"({"TotalLevel": -3, "CurrentLevel": 4, "BestScore": -2})";
+    writeFile(file, original);
+    ASSERT_EQ(Settings::open(file), "");
+    EXPECT_EQ(Settings::getCount("TotalLevel"), 0);
+    EXPECT_EQ(Settings::getCount("CurrentLevel"), 4);
+    EXPECT_EQ(Settings::getInt("BestScore", 0), -2) << "only counts are judged so";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("\"TotalLevel\" holds -3"), std::string::npos) << warnings.front();
+    EXPECT_EQ(readFile(file + ".bad"), original);
+    Settings::getCount("TotalLevel");
+    EXPECT_EQ(warnings.size(), 1u) << "one warning per key";
+
+    Settings::setInt("curXp", 10);
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(nlohmann::json::parse(*readFile(file))["TotalLevel"], -3);
+}
+
 // Keys this version does not know, or of kinds it does not use, are written back as they were.
 TEST_F(SettingsFiles, KeysTheGameDoesNotReadAreKeptAsTheyWere) {
     const std::string original = R"({
