@@ -530,6 +530,51 @@ TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
     fs::permissions(dir + "/locked", fs::perms::owner_all);
 }
 
+// Another user's settings file (or its backup) the game may not read is no damaged file: it is
+// refused with the reason, never renamed to .bad, and the run goes on without saving.
+TEST_F(SettingsFiles, AFileTheGameMayNotReadIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::string locked;  // the file made unreadable
+    };
+    const Case cases[] = {{"the file", "settings.json"}, {"its backup", "settings.json.bak"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir + "/" + c.locked;
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::others_all);  // a rename would succeed
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec);
+        const std::string path = folder + "/settings.json";
+        if (c.locked != "settings.json") writeFile(path, kTruncated);  // the backup would be needed
+        writeFile(folder + "/" + c.locked, kGood);
+        fs::permissions(folder + "/" + c.locked, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write
+                                                                  : fs::perms::none);
+        const auto refused = [&] {
+            const std::string problem = Settings::open(path);
+            return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty() &&
+                   !fs::exists(path + ".bad") && !fs::exists(path + ".bak.bad");
+        };
+        if (::geteuid() != 0) {
+            EXPECT_TRUE(refused());
+        } else {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                ::_exit(!dropped ? 3 : refused() ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the unreadable file was taken for a damaged one";
+        }
+        fs::permissions(folder + "/" + c.locked, fs::perms::owner_all);
+        EXPECT_EQ(readFile(folder + "/" + c.locked), kGood);
+        EXPECT_FALSE(fs::exists(path + ".bad"));
+    }
+}
+
 // A symlinked settings file stays a link; the file it names is the one read and saved.
 TEST_F(SettingsFiles, ASymlinkedFileIsSavedThroughToItsTarget) {
     fs::create_directory(dir + "/real");
