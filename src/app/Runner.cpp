@@ -84,7 +84,7 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     // Refused before any frame is rendered; the write itself checks again.
     if (!o.screenshotPath.empty()) {
         if (const FileTarget target = resolveFileTarget(o.screenshotPath); !target.problem.empty()) {
-            std::fprintf(stderr, "football: cannot write the screenshot %s: %s\n", o.screenshotPath.c_str(),
+            std::fprintf(stderr, "football: cannot write %s: %s\n", o.screenshotPath.c_str(),
                          target.problem.c_str());
             return 1;
         }
