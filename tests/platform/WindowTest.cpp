@@ -39,13 +39,13 @@ std::string readFile(const std::string& path) {
 // Runs the game under its own Xvfb server, stderr kept in a file. The game's own exit code is
 // written to a file too: xvfb-run answers with codes of its own when its server or its clean-up
 // fails, and those say nothing of the game.
-ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch) {
+ProgramRun runUnderXvfb(const std::string& args, const std::string& scratch, const std::string& wrapper = "") {
     const std::string err = scratch + "/stderr.txt";
     const std::string exitFile = scratch + "/exit.txt";
     std::remove(exitFile.c_str());
     // In the sanitizer build, SDL, D-Bus and Mesa's GL driver keep allocations until exit that
     // the leak checker would report as the game's; the game's own leaks are checked headless.
-    const std::string game = std::string(FOOTBALL_BINARY) + " " + args + " --settings " + scratch + "/settings.json 2>" + err;
+    const std::string game = wrapper + std::string(FOOTBALL_BINARY) + " " + args + " --settings " + scratch + "/settings.json 2>" + err;
     const std::string command = "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x1024x24\" sh -c '" + game +
                                 "; echo $? > " + exitFile + "'";
     ProgramRun r;
@@ -194,6 +194,35 @@ TEST_F(WindowTest, AScreenshotReplacesOnlyARegularFile) {
     }
     EXPECT_EQ(readFile(scratch + "/planted-victim"), "not the game's either");
     EXPECT_EQ(kindOf(scratch + "/planted.png.tmp"), S_IFLNK);
+}
+
+// Stored names far longer than the field allows are cut to it when read: the match shows 16
+// characters, no GL error is raised, the file keeps the whole name, and the game's peak memory
+// stays within 10 % of a short name's. (How long the first frame takes is measured by hand.)
+TEST_F(WindowTest, LongStoredNamesAreCutAndCostNothing) {
+    ASSERT_EQ(std::system("test -x /usr/bin/time"), 0) << "GNU time is missing (scripts/deps.sh installs it)";
+    const auto peakKilobytes = [](const std::string& err) {
+        const size_t at = err.find("peak=");
+        return at == std::string::npos ? -1L : std::atol(err.c_str() + at + 5);
+    };
+    long shortPeak = -1;
+    for (const size_t length : {5u, 17u, 1000u, 1000000u}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'N');
+        std::ofstream(scratch + "/settings.json") << R"({"PlayerName": ")" << name << R"("})";
+        const std::string png = scratch + "/name.png";
+        const ProgramRun r =
+            runUnderXvfb("--scene 2 --frames 10 --screenshot " + png, scratch, "/usr/bin/time -f peak=%M ");
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("GL error"), std::string::npos) << r.stderrText;
+        expectPlausiblePicture(png);
+        const long peak = peakKilobytes(r.stderrText);
+        ASSERT_GT(peak, 0) << r.stderrText;
+        if (shortPeak < 0) shortPeak = peak;
+        EXPECT_LT(peak, shortPeak * 11 / 10) << "peak memory grew with the stored name";
+        const std::string stored = readFile(scratch + "/settings.json");
+        EXPECT_NE(stored.find(name), std::string::npos) << "the stored name was not kept whole";
+    }
 }
 
 }  // namespace
