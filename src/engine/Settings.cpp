@@ -355,10 +355,13 @@ std::string examineAll(FileTarget& main) {
     if (!main.problem.empty()) return main.problem;
     const FileTarget backup = resolveFileTarget(main.path + ".bak");
     if (!backup.problem.empty()) return "its backup " + main.path + ".bak: " + backup.problem;
-    struct stat st {};
-    const std::string longest = main.path + ".bak" + kLongestEvidenceSuffix;
-    if (::lstat(longest.c_str(), &st) != 0 && errno == ENAMETOOLONG)
-        return "the name is too long to keep copies beside it";
+    // The longest names made beside it: a kept copy of a bad backup, the backup's temporary file.
+    for (const char* suffix : {kLongestEvidenceSuffix.c_str(), ".tmp.XXXXXX"}) {
+        struct stat st {};
+        const std::string longest = main.path + ".bak" + suffix;
+        if (::lstat(longest.c_str(), &st) != 0 && errno == ENAMETOOLONG)
+            return "the name is too long to keep copies beside it";
+    }
     return "";
 }
 
