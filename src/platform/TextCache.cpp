@@ -27,8 +27,8 @@ std::string bounded(const std::string& text) {
     return text.substr(0, end);
 }
 
-// A size no smaller than the surface SDL_ttf will make: the widest line by the lines it takes
-// (a wrapped line counted as twice the lines its width needs, as words break early).
+// The surface SDL_ttf will make, estimated on the large side: the widest line by the lines it
+// takes (a wrapped line counted as twice the lines its width needs, as words break early).
 bool estimateSize(TTF_Font* font, const std::string& text, int wrapWidth, int64_t& w, int64_t& h) {
     w = 0;
     int64_t lines = 0;
@@ -45,7 +45,6 @@ bool estimateSize(TTF_Font* font, const std::string& text, int wrapWidth, int64_
     h = lines * TTF_FontLineSkip(font);
     return true;
 }
-
 
 int outlineWidth(int pixelSize) { return std::max(1, pixelSize / 14); }
 
