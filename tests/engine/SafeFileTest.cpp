@@ -3,6 +3,8 @@
 // in a temporary folder (a char device like /dev/null is made there too, where the test may).
 #include "engine/SafeFile.h"
 
+#include "NotRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,7 +16,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,7 +122,6 @@ TEST_F(SafeFile, ANewFileHasTheAskedModeAndReplacingKeepsNothingOfTheOld) {
     expectNoLeftovers();
 }
 
-// Root writes into any folder, so as root the check runs in a child that gives up root first.
 TEST_F(SafeFile, AFolderThatTakesNoFileIsReportedAndTheOldFileKept) {
     const std::string locked = dir + "/locked";
     fs::create_directory(locked);
@@ -134,21 +134,7 @@ TEST_F(SafeFile, AFolderThatTakesNoFileIsReportedAndTheOldFileKept) {
         const std::string problem = engine::writeFileSafely(locked + "/shot.png", "new");
         return problem.find(std::strerror(EACCES)) != std::string::npos && readFile(locked + "/shot.png") == "old";
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(refused());
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            ::_exit(!dropped ? 3 : refused() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unwritable folder was not reported, or the old file changed";
-    }
+    EXPECT_TRUE(asNonRoot(refused)) << "the unwritable folder was not reported, or the old file changed";
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(readFile(locked + "/shot.png"), "old");
     expectNoLeftovers();

@@ -6,6 +6,8 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 
+#include "NotRoot.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -503,7 +505,6 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
         EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
 }
 
-// Root searches every folder, so as root the check runs in a child that gives up root first.
 TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
     fs::create_directory(dir + "/locked");
     fs::permissions(dir + "/locked", fs::perms::none);
@@ -512,21 +513,7 @@ TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
         const std::string problem = Settings::open(dir + "/locked/settings.json");
         return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty();
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(refused());
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            ::_exit(!dropped ? 3 : refused() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unsearchable folder was not refused";
-    }
+    EXPECT_TRUE(asNonRoot(refused)) << "the unsearchable folder was not refused";
     fs::permissions(dir + "/locked", fs::perms::owner_all);
 }
 
@@ -554,21 +541,7 @@ TEST_F(SettingsFiles, AFileTheGameMayNotReadIsRefusedAndLeftAsItIs) {
             return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty() &&
                    !fs::exists(path + ".bad") && !fs::exists(path + ".bak.bad");
         };
-        if (::geteuid() != 0) {
-            EXPECT_TRUE(refused());
-        } else {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-                ::_exit(!dropped ? 3 : refused() ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the unreadable file was taken for a damaged one";
-        }
+        EXPECT_TRUE(asNonRoot(refused)) << "the unreadable file was taken for a damaged one";
         fs::permissions(folder + "/" + c.locked, fs::perms::owner_all);
         EXPECT_EQ(readFile(folder + "/" + c.locked), kGood);
         EXPECT_FALSE(fs::exists(path + ".bad"));
