@@ -170,7 +170,7 @@ TEST(MatchRun, SummariesOfANameThatIsNoTextAreValidJson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scratch scratch;
+        ScratchFolder scratch;
         const std::string settings = (scratch.dir / "settings.json").string();
         const auto store = [&] {
             std::ofstream(settings) << R"({"PlayerName": {"hex": ")" << c.hex << R"("}})";
