@@ -249,6 +249,7 @@ struct PhysicsWorld::Impl {
     bool jointsMayBeMade = false;              // something joints wait for has changed
     int madeJoints = 0;
     int lastArticulation = 0;
+    uint64_t scaleChangesSeen = ~0ull;  // Transform::scaleChanges() at the last sync
 
     // Per-step scratch, kept to avoid allocations.
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step

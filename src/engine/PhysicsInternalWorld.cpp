@@ -655,6 +655,10 @@ void PhysicsWorld::Impl::syncStatics() {
 
 void PhysicsWorld::Impl::syncBeforeStep(float dt) {
     awake.clear();
+    // A moved body's shapes are rebuilt when a scale up its chain changed; with no scale
+    // written anywhere since the last step there is nothing to look for.
+    const bool scalesChanged = Transform::scaleChanges() != scaleChangesSeen;
+    scaleChangesSeen = Transform::scaleChanges();
     const size_t n = bodies.size();
     for (size_t i = 0; i < n; ++i) {
         // Most bodies sleep and only their pose stamp is read: fetch ahead, it is all misses.
@@ -669,7 +673,7 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         // takes over with the new depth.
         const uint64_t s = b.depth == 0 ? t.version() : poseStamp(t);
         if (s != b.stamp) {
-            if (shapesStale(b)) {
+            if (scalesChanged && shapesStale(b)) {
                 rebuild(b);
             } else if (b.kinematic()) {
                 b.motion.pose = b.bodyPose(worldPose(t));
