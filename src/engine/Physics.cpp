@@ -283,6 +283,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
     const auto s = segmentOf(ray, maxDistance);
     if (!s) return std::nullopt;
     impl_->flush();
+    impl_->catchUpAlong(s->from, s->to);
     ClosestHit cb(layerMask, ignoring);
     impl_->world.rayTest(s->from, s->to, cb);
     if (!cb.collider) return std::nullopt;
@@ -294,6 +295,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
     const auto s = segmentOf(ray, maxDistance);
     if (!s) return out;
     impl_->flush();
+    impl_->catchUpAlong(s->from, s->to);
     AllHits cb(layerMask);
     impl_->world.rayTest(s->from, s->to, cb);
     // Bullet reports hits in tree order.

@@ -232,6 +232,9 @@ void Rigidbody::Impl::setPoseFromTransform() {
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     motion.pose = pose;
+    previousPose = pose;
+    parked = behind = false;
+    figure = -1;
     stamp = poseStamp(t);
     depth = depthOf(t);
 }
@@ -571,6 +574,10 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     b.applyMode();
     b.applyCcd();
     addBody(b);
+    btVector3 centre;
+    body.getCollisionShape()->getBoundingSphere(centre, b.reach);
+    b.reach += centre.length();
+    figureChanged(b);
 
     for (Collider::Impl* c : b.colliders) {
         if (c->placement != P::BodyTrigger) continue;
@@ -590,6 +597,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
 
 void PhysicsWorld::Impl::refreshMode(Rigidbody::Impl& b) {
     if (!b.inWorld || b.dirty) return;  // a pending rebuild applies the mode
+    figureChanged(b);
     removeBody(b);
     b.setPoseFromTransform();
     b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -659,6 +667,7 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
     // written anywhere since the last step there is nothing to look for.
     const bool scalesChanged = Transform::scaleChanges() != scaleChangesSeen;
     scaleChangesSeen = Transform::scaleChanges();
+    decideFigures();
     const size_t n = bodies.size();
     for (size_t i = 0; i < n; ++i) {
         // Most bodies sleep and only their pose stamp is read: fetch ahead, it is all misses.
@@ -672,16 +681,17 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         // A root's stamp is its version; re-parenting moves the version, and the full stamp then
         // takes over with the new depth.
         const uint64_t s = b.depth == 0 ? t.version() : poseStamp(t);
+        b.movedThisStep = false;
         if (s != b.stamp) {
             if (scalesChanged && shapesStale(b)) {
                 rebuild(b);
             } else if (b.kinematic()) {
-                b.motion.pose = b.bodyPose(worldPose(t));
+                followBones(b, b.bodyPose(worldPose(t)));
                 b.stamp = s;
                 b.depth = depthOf(t);
                 b.updateFollowers();
                 b.stillSteps = 0;
-                if (!b.body->isActive()) b.body->forceActivationState(DISABLE_DEACTIVATION);
+                if (!b.parked && !b.body->isActive()) b.body->forceActivationState(DISABLE_DEACTIVATION);
             } else {
                 teleport(b);
             }
@@ -690,6 +700,10 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
             // moves again, and it stops waking and pushing on whatever rests against it.
             b.body->forceActivationState(ISLAND_SLEEPING);
         }
+        if (b.kinematic())
+            noteInFigure(b);
+        else if (b.figure >= 0 && !b.joints.empty())
+            figures[static_cast<size_t>(b.figure)].dynamic = true;
         if (b.hasChildOffsets) syncChildOffsets(b);
         btRigidBody& body = *b.body;
         const bool before = b.stepped;
