@@ -577,7 +577,6 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     btVector3 centre;
     body.getCollisionShape()->getBoundingSphere(centre, b.reach);
     b.reach += centre.length();
-    figureChanged(b);
 
     for (Collider::Impl* c : b.colliders) {
         if (c->placement != P::BodyTrigger) continue;
