@@ -306,7 +306,7 @@ void Animator::play(std::string_view stateName, double normalizedTime) {
         return;
     }
     current_ = next_ = Playing{};
-    start(static_cast<int>(found - states.begin()), 0);
+    enterState(static_cast<int>(found - states.begin()), 0);
     current_.time = std::max(0.0, normalizedTime);
     current_.fresh = current_.time == 0;
 }
