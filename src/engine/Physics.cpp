@@ -117,15 +117,6 @@ void Rigidbody::addTorque(const Vec3& v, ForceMode mode) {
 bool Rigidbody::isSleeping() const { return impl_->inWorld && !impl_->body->isActive(); }
 void Rigidbody::wakeUp() { impl_->body->activate(true); }
 
-void Rigidbody::sleep() {
-    if (kinematic_ || !impl_->inWorld) return;
-    btRigidBody& body = *impl_->body;
-    body.setLinearVelocity(btVector3(0, 0, 0));
-    body.setAngularVelocity(btVector3(0, 0, 0));
-    body.clearForces();
-    body.setActivationState(ISLAND_SLEEPING);
-}
-
 void Rigidbody::setSleepThresholds(float linear, float angular) { impl_->body->setSleepingThresholds(linear, angular); }
 void Rigidbody::setSleepDelay(float seconds) { impl_->sleepDelay = std::max(seconds, 0.0f); }
 

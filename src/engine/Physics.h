@@ -85,9 +85,6 @@ public:
     void addTorque(const Vec3& v, ForceMode mode = ForceMode::Force);
     bool isSleeping() const;
     void wakeUp();
-    // A dynamic body stops and sleeps where it is, until something touches it or a force wakes
-    // it (a body in an island with an awake one is woken again at the next step).
-    void sleep();
 
     struct Impl;
     Impl& impl() { return *impl_; }

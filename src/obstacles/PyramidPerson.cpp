@@ -21,11 +21,11 @@ bool Slow(const RagdollHelper& figure) {
     return true;
 }
 
-// Every limb of a fallen figure stops and sleeps where it lies, a ragdoll still: the next ball
-// or figure that touches it wakes it.
+// Every limb of a fallen figure stops where it lies.
 void LayToRest(const RagdollHelper* figure) {
     if (!figure || !figure->ragdolled()) return;
-    for (engine::Rigidbody* body : figure->gameObject().getComponentsInChildren<engine::Rigidbody>(true)) body->sleep();
+    for (engine::Rigidbody* body : figure->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+        body->setKinematic(true);
 }
 
 }  // namespace
@@ -41,9 +41,9 @@ void PyramidPerson::Disamble() {
     }
 }
 
-// Each figure of the heap is put to sleep on its own as soon as it lies still, and what still
-// moves after 3 s with it: Bullet would put the heap to sleep only once every limb of every
-// figure in it were still, and one limb rocking on another figure kept them all awake.
+// Each figure of the heap is laid to rest on its own as soon as it lies still: Bullet would put
+// the heap to sleep only once every limb of every figure in it were still, and one limb
+// rocking on another figure kept them all awake.
 engine::Routine PyramidPerson::SettleHeap() {
     struct Falling {
         engine::Ref<RagdollHelper> figure;

@@ -1,9 +1,9 @@
 // PyramidPerson: on the top figure of a pyramid of stacked figures. A ball that touches any
 // pyramid figure (its limbs are tagged "PyramindPerson" and lead back to the figure through
 // RagdollperAll) calls Disamble, which brings this figure and every figure holding it up down
-// as ragdolls. Pyramid figures never get up again and stay ragdolls for the rest of the match:
-// each one that lies still (3 s after the hit at the latest) sleeps where it lies, costing the
-// solver nothing, until a ball or another figure touches it and it moves again.
+// as ragdolls. Pyramid figures never get up again: each one that lies still (3 s after the hit
+// at the latest) stays where it lies as kinematic scenery, so it no longer costs the solver
+// every step.
 #pragma once
 
 #include "engine/Component.h"

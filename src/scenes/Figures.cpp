@@ -194,7 +194,14 @@ void addJoint(engine::GameObject& o, const LimbSpec& limb, engine::Rigidbody* ab
 
 void addLimb(const Bones& bones, const LimbSpec& limb, float figureMass) {
     engine::GameObject& o = bone(bones, limb.bone)->gameObject();
-    addLimbBody(o, limb.massShare * figureMass);
+    auto* body = o.addComponent<engine::Rigidbody>();
+    body->setMass(limb.massShare * figureMass);
+    body->setKinematic(true);
+    body->drag = 0.3f;
+    body->angularDrag = 4;
+    body->setSleepThresholds(1.0f, 2.0f);
+    body->setSleepDelay(0.3f);
+    body->setContinuousCollision(false);
     addCollider(o, limb);
     addJoint(o, limb, bodyAbove(bones, limb.bone));
 }
@@ -280,18 +287,6 @@ engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef 
     auto* animator = root.addComponent<engine::Animator>();
     animator->setController(std::move(controller));
     return *animator;
-}
-
-engine::Rigidbody& addLimbBody(engine::GameObject& limb, float mass) {
-    auto* body = limb.addComponent<engine::Rigidbody>();
-    body->setMass(mass);
-    body->setKinematic(true);
-    body->drag = 0.3f;
-    body->angularDrag = 4;
-    body->setSleepThresholds(1.0f, 2.0f);
-    body->setSleepDelay(0.3f);
-    body->setContinuousCollision(false);
-    return *body;
 }
 
 void setFigureKinematic(engine::GameObject& root, bool kinematic) {

@@ -19,7 +19,6 @@
 #pragma once
 
 #include "engine/Animator.h"
-#include "engine/Physics.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
@@ -54,9 +53,6 @@ engine::GameObject& buildFigure(engine::GameObject& root, const FigureLook& look
 
 // A figure with an Animator playing `controller` on its skeleton.
 engine::Animator& animateFigure(engine::GameObject& root, engine::ControllerRef controller);
-
-// A limb's body as the figures have it: its mass, drag and sleeping, kinematic to begin with.
-engine::Rigidbody& addLimbBody(engine::GameObject& limb, float mass);
 
 // Every rigid body of the figure (the root and all below it) kinematic or dynamic. Going
 // kinematic first puts every bone below the hips back at its rest offset from its parent, so

@@ -1,6 +1,5 @@
 #include "scenes/RagdollTemplates.h"
 
-#include "engine/Joints.h"
 #include "engine/Physics.h"
 #include "obstacles/Ball.h"
 #include "obstacles/ForceRagdoll.h"
@@ -41,17 +40,8 @@ engine::Template knockDownFigureTemplate(std::string name, FigureLook look, engi
 }
 
 void LimpFigureRest::update() {
-    if (pushBody) {
-        hips_ = &pushBody->transform();
-        mass_ = pushBody->mass();
-        return;
-    }
-    if (hips_) {
-        engine::Rigidbody& body = addLimbBody(hips_->gameObject(), mass_);
-        body.setKinematic(false);
-        for (engine::Joint* joint : gameObject().getComponentsInChildren<engine::Joint>(true))
-            if (!joint->connectedBody && &joint->gameObject() != &hips_->gameObject()) joint->connectedBody = &body;
-    }
+    if (pushBody) return;
+    for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>(true)) body->setKinematic(true);
     engine::destroy(this);
 }
 

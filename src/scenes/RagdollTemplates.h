@@ -12,9 +12,8 @@
 // A ragdoll is a limp figure from its first frame: every limb dynamic, no animation, and a
 // ForceRagdoll that pushes its hips by the clone's name and removes that push body 2 s later.
 // The legs and the trunk hang from the hips by their joints, which go with that body; so
-// that the figure does not come apart at the waist, `LimpFigureRest` then gives the hips a new
-// body of the same mass and hangs them from it again: the figure stays limp for good, sleeps
-// where it comes to rest and moves again when something hits it.
+// that the figure does not come apart at the waist, `LimpFigureRest` then turns its other
+// limbs kinematic where they lie (by then it has come to rest), and it stays as scenery.
 // The goalkeeper knocked over and an obstacle or pyramid figure taken away by a fever shot are
 // replaced by one, cloned where the figure stood (or where the ball was) and, for the fever
 // shot, named "Funny1" before its first frame.
@@ -35,16 +34,11 @@ class RagdollHelper;
 
 namespace scenes {
 
-// On a ragdoll: once `pushBody` (the hips' body) is gone, the hips get a limb body again and
-// the joints left without one hang from it.
+// On a ragdoll: once `pushBody` is gone, every other limb body stops where it is.
 class LimpFigureRest : public engine::Behaviour {
 public:
     engine::Ref<engine::Rigidbody> pushBody;
     void update() override;
-
-private:
-    engine::Ref<engine::Transform> hips_;
-    float mass_ = 0;
 };
 
 struct KnockDownOptions {

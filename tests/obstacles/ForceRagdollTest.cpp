@@ -1,8 +1,7 @@
 // The ragdoll template: a limp figure pushed once by its name, its push body and ForceRagdoll
-// gone 2 s later, the hips given a body again so that the figure stays limp and whole.
+// gone 2 s later, the rest of it left lying whole.
 #include "RagdollFixture.h"
 
-#include "engine/Joints.h"
 #include "obstacles/ForceRagdoll.h"
 
 namespace {
@@ -42,34 +41,16 @@ TEST_F(RagdollFixture, ARagdollIsPushedByItsNameAndLosesItsPushTwoSecondsLater) 
         EXPECT_NE(ragdoll->getComponent<ForceRagdoll>(), nullptr);
         seconds(0.2f);
         EXPECT_EQ(ragdoll->getComponent<ForceRagdoll>(), nullptr);
-        // Its hips get a body of their own again, the limbs hang from it and the figure stays
-        // limp and whole: no limb parts from the hips, and it sleeps once it lies still.
-        eng.frames(2);
+        EXPECT_EQ(childNamed(*ragdoll, "Hips")->getComponent<engine::Rigidbody>(), nullptr);
+        // The rest lie where they came to rest, the figure whole: no limb parts from the hips.
         const auto rest = ragdoll->getComponentsInChildren<engine::Rigidbody>(true);
-        EXPECT_EQ(rest.size(), 11u);
-        for (const engine::Rigidbody* b : rest) EXPECT_FALSE(b->isKinematic()) << b->gameObject().name;
+        EXPECT_EQ(rest.size(), 10u);
         const engine::Transform& hips = *ragdoll->transform().find("Hips");
-        for (const engine::Joint* joint : ragdoll->getComponentsInChildren<engine::Joint>(true)) {
-            EXPECT_NE(joint->connectedBody, nullptr) << joint->gameObject().name;
-            EXPECT_TRUE(joint->isMade()) << joint->gameObject().name;
-        }
-        std::vector<float> reach;
-        for (const engine::Transform* t : hips.children()) reach.push_back(glm::length(t->position() - hips.position()));
-        seconds(3);
-        for (const engine::Rigidbody* b : rest) EXPECT_TRUE(b->isSleeping()) << b->gameObject().name;
-        for (size_t i = 0; i < reach.size(); ++i)
-            EXPECT_NEAR(glm::length(hips.child(static_cast<int>(i))->position() - hips.position()), reach[i], 0.02f);
-        // A ball that hits it later moves it.
-        const Vec3 lying = hips.position();
-        engine::GameObject* rock = scene->createObject("Rock");
-        rock->transform().setPosition(lying + Vec3(-2, 0.1f, 0));
-        rock->addComponent<engine::SphereCollider>()->setRadius(0.2f);
-        auto* body = rock->addComponent<engine::Rigidbody>();
-        body->setMass(5);
-        body->setVelocity(Vec3(15, 0, 0));
-        seconds(0.5f);
-        EXPECT_GT(glm::length(hips.position() - lying), 0.05f);
-        engine::destroy(rock);
+        std::vector<Vec3> lying;
+        for (const engine::Transform* t : hips.children()) lying.push_back(t->position());
+        seconds(2);
+        for (const engine::Rigidbody* b : rest) EXPECT_TRUE(b->isKinematic()) << b->gameObject().name;
+        for (size_t i = 0; i < lying.size(); ++i) EXPECT_LT(glm::length(hips.child(static_cast<int>(i))->position() - lying[i]), 1e-3f);
         engine::destroy(ragdoll);
         eng.frames(1);
     }

@@ -9,7 +9,6 @@
 #include "obstacles/RagdollHelper.h"
 #include "shot/ParabolaController_Demo.h"
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -245,36 +244,22 @@ TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
     EXPECT_EQ(sm().ContinuesShot, 0) << "a shot stopped by the heap ends the streak";
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
-    // The heap falls as ragdolls and stays ragdolls: asleep where it lies once still, until the
-    // next thing that hits it.
-    const auto limbs = pyramid->getComponentsInChildren<engine::Rigidbody>(true);
-    const auto allLimbs = [&](auto&& test) { return std::all_of(limbs.begin(), limbs.end(), test); };
-    const auto dynamic = [](const engine::Rigidbody* b) { return !b->isKinematic(); };
-    const auto asleep = [](const engine::Rigidbody* b) { return b->isSleeping(); };
+    // The heap falls as ragdolls, then stays where it lies as kinematic scenery.
+    const auto limbsKinematic = [&](bool kinematic) {
+        for (engine::Rigidbody* body : pyramid->getComponentsInChildren<engine::Rigidbody>(true))
+            if (body->isKinematic() != kinematic) return false;
+        return true;
+    };
     seconds(1);
-    EXPECT_TRUE(allLimbs(dynamic));
-    seconds(2.5f);  // past the heap's 3 s
-    EXPECT_TRUE(allLimbs(dynamic));
-    EXPECT_TRUE(allLimbs(asleep));
+    EXPECT_TRUE(limbsKinematic(false));
+    seconds(1.5f);  // each figure lies where it fell once it is still, before the heap's 3 s
+    EXPECT_TRUE(limbsKinematic(true));
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_LT(pyramid->transform().find(name)->find("Hips")->position().y, 0.5f) << name << " at rest on the ground, not in the air";
-    seconds(3);
-    EXPECT_TRUE(allLimbs(asleep));
+    seconds(4);
+    EXPECT_TRUE(limbsKinematic(true));
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
-
-    // A later ball into the heap moves it.
-    const engine::Transform& hips = *pyramid->transform().find("Base0")->find("Hips");
-    const engine::Vec3 lying = hips.position();
-    engine::GameObject* rock = scene().createObject("Rock");
-    rock->transform().setPosition(lying + engine::Vec3(0, 0.1f, -2));
-    rock->addComponent<engine::SphereCollider>()->setRadius(0.2f);
-    auto* body = rock->addComponent<engine::Rigidbody>();
-    body->setMass(5);
-    body->setVelocity(engine::Vec3(0, 0, 15));
-    seconds(0.5f);
-    EXPECT_GT(glm::length(hips.position() - lying), 0.05f) << "the heap lay frozen";
-    EXPECT_FALSE(allLimbs(asleep));
     EXPECT_TRUE(pyramid->activeSelf());
     EXPECT_EQ(sm().competitors[Competitor::kPlayer].pyramidKnockDowns, 1);
 }
