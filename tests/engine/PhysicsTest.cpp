@@ -793,6 +793,19 @@ TEST_F(Raycasts, HitsOnABodysChildColliderReportTheBody) {
     EXPECT_EQ(&s.mover->transform(), &hit->transform());
 }
 
+TEST_F(Raycasts, ARayIgnoringABodyPassesThroughEveryColliderOfItOnly) {
+    // The mover's body carries a trigger on its own object besides the solid part below it.
+    s.mover->addComponent<SphereCollider>()->setTrigger(true);
+    Rigidbody* body = s.mover->getComponent<Rigidbody>();
+    const Ray ray{Vec3(0, 0, 40), Vec3(0, 0, -1)};
+    const auto through = scene->physics().raycast(ray, kInfinity, Layers::DefaultRaycastMask, body);
+    ASSERT_TRUE(through.has_value());
+    EXPECT_EQ(s.layered, &through->collider->gameObject());
+    const auto blocked = scene->physics().raycast(ray, kInfinity, Layers::DefaultRaycastMask, s.near->getComponent<Rigidbody>());
+    ASSERT_TRUE(blocked.has_value());
+    EXPECT_EQ(body, blocked->rigidbody()) << "ignoring no body (a static collider has none) changes nothing";
+}
+
 TEST_F(Raycasts, ReactivatedDisabledAndDestroyedCollidersFollowTheirObjects) {
     const Ray ray{Vec3(0, 0, 12), Vec3(0, 0, 1)};  // Hidden is the first thing ahead
     s.hidden->setActive(true);
