@@ -137,6 +137,13 @@ void PhysicsWorld::Impl::noteInFigure(Rigidbody::Impl& b) {
     const btVector3 r(b.reach, b.reach, b.reach);
     f.lo.setMin(at - r);
     f.hi.setMax(at + r);
+    if (b.behind) {
+        // A limb out of the step still stands in Bullet where it was left: whatever comes near
+        // that spot must bring it back, or it would meet a figure that has walked away.
+        const btVector3& left = body.getWorldTransform().getOrigin();
+        f.lo.setMin(left - r);
+        f.hi.setMax(left + r);
+    }
     ++f.kinematic;
     if (b.movedThisStep) ++f.moving;
     const Collider* collider = colliderOf(&body, -1);
