@@ -12,6 +12,7 @@ packages=(
   libtweeny-dev nlohmann-json3-dev libstb-dev # tweens, stored settings, images
   libgtest-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth libgl1-mesa-dri                  # the window test: a real window, software GL
+  time                                        # the window test: the game's peak memory
   dpkg-dev fakeroot file                      # the .deb: cpack, dpkg-shlibdeps, its checks
   desktop-file-utils appstream lintian        # ... and the validators of its launcher, metainfo, package
   chromium nodejs                             # the balancing report's browser test (tests/report)

@@ -97,8 +97,8 @@ bool MatchRecorder::matchOver() const { return s_.finished; }
 MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     MatchSummary out = s_;
     out.wallMilliseconds = wallMilliseconds;
-    out.totalLevelAfter = Settings::getInt("TotalLevel", 0);
-    out.currentLevelAfter = Settings::getInt("CurrentLevel", 0);
+    out.totalLevelAfter = Settings::getCount("TotalLevel");
+    out.currentLevelAfter = Settings::getCount("CurrentLevel");
     out.bestScoreAfter = Settings::getInt("BestScore", 0);
     out.xpAfter = Settings::getInt("curXp", 0);
     out.mapAfter = Settings::getInt("curMapIndex", 0);
@@ -136,6 +136,11 @@ std::vector<MatchSummary> SessionMatches::finish() {
 }
 
 namespace {
+// Any text in a summary comes out as valid JSON: bytes that are no UTF-8 become U+FFFD.
+std::string dumpLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // As the wind's text shows it, to seven significant digits.
 double shownWind(float wind) {
     const std::string text = generalNumber(wind);
@@ -179,7 +184,7 @@ std::string toJson(const MatchSummary& s) {
     j["version"] = programVersion();
     j["start_level"] = s.startLevel;
     j["bot_skill"] = s.botSkill ? nlohmann::ordered_json(std::round(*s.botSkill * 1e6) / 1e6) : nlohmann::ordered_json(nullptr);
-    return j.dump();
+    return dumpLine(j);
 }
 
 std::string progressJson(uint64_t seed) {
@@ -188,5 +193,5 @@ std::string progressJson(uint64_t seed) {
     j["best_score"] = Settings::getInt("BestScore", 0);
     j["xp"] = Settings::getInt("curXp", 0);
     j["map"] = Settings::getInt("curMapIndex", 0);
-    return j.dump();
+    return dumpLine(j);
 }

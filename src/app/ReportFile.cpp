@@ -9,6 +9,14 @@
 
 namespace {
 std::string reason() { return std::strerror(errno); }
+
+// What the report may take the place of: nothing, a regular file or a link (replaced, not
+// followed). A device, a FIFO or a socket there is not the program's to replace.
+std::string replaceable(const std::string& path) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : reason();
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? "" : "it is not a regular file";
+}
 }  // namespace
 
 ReportFile::~ReportFile() {
@@ -23,6 +31,7 @@ std::string ReportFile::open(const std::string& path) {
     if (name.empty() || name == "." || name == "..") return "cannot write " + path + ": it names a folder, not a file";
     struct stat target{};
     if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return "cannot write " + path + ": it is a folder";
+    if (const std::string why = replaceable(path); !why.empty()) return "cannot write " + path + ": " + why;
     std::string pattern = folder + "." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -54,6 +63,7 @@ std::string ReportFile::commit() {
     if (fsync(fd_) != 0) return "cannot write " + path_ + ": " + reason();
     close(fd_);
     fd_ = -1;
+    if (const std::string why = replaceable(path_); !why.empty()) return "cannot write " + path_ + ": " + why;
     if (rename(temporary_.c_str(), path_.c_str()) != 0) return "cannot write " + path_ + ": " + reason();
     temporary_.clear();
     return "";

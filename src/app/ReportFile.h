@@ -2,7 +2,8 @@
 // written safely: the bytes go to a new file made beside the target with exclusive creation
 // (never an existing file, never through a link), are synced, and only then renamed over the
 // target. A run that stops half-way leaves the old file as it was and no half-written one; a
-// link at the target's name is replaced, not followed.
+// link at the target's name is replaced, not followed; a device, FIFO or socket there is refused
+// and left as it is.
 #pragma once
 
 #include <string>

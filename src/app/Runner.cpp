@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SafeFile.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "match/PlayerOptions.h"
@@ -91,6 +92,14 @@ int runHeadless(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
 }
 
 int runWindowed(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
+    // Refused before any frame is rendered; the write itself checks again.
+    if (!o.screenshotPath.empty()) {
+        if (const FileTarget target = resolveFileTarget(o.screenshotPath); !target.problem.empty()) {
+            std::fprintf(stderr, "football: cannot write %s: %s\n", o.screenshotPath.c_str(),
+                         target.problem.c_str());
+            return 1;
+        }
+    }
     prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
         if (!o.screenshotPath.empty()) {

@@ -11,6 +11,7 @@
 #include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
+#include "engine/UI.h"
 
 #include <algorithm>
 
@@ -175,6 +176,8 @@ void Engine::frame(float realDeltaTime) {
     scene_->flushDestroyed();
     if (kept_) kept_->flushDestroyed();
     if (!toKeep_.empty()) moveKeptObjects();
+    // A field being typed in keeps its text when its scene is left, and it is saved with the frame.
+    if (!pendingLoad_.empty()) UI::endEditing(*scene_);
     if (Settings::dirty()) Settings::save();
     RenderPose::endFrame(static_cast<float>(accumulator_ / step));
     if (!pendingLoad_.empty()) {

@@ -69,6 +69,7 @@ private:
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
+    bool freeing_ = false;  // in the batch of destroyed objects the scene is freeing now
     std::vector<std::unique_ptr<Component>> components_;
 };
 

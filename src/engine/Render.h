@@ -1,7 +1,7 @@
 // What the platform draws: renderers, cameras and the scene's render settings.
 // Plain data plus a little per-frame bookkeeping (trails record their path, particle systems
-// simulate their particles) so that headless runs and the window see the same state.
-// No SDL or GL in here.
+// simulate their particles), done only while something draws: nothing the game decides reads
+// it, so a headless match leaves it out. No SDL or GL in here.
 #pragma once
 
 #include "engine/Component.h"
@@ -12,6 +12,14 @@
 #include <vector>
 
 namespace engine {
+
+// Whether anything draws this thread's scenes (on unless switched off). While off, trails
+// record nothing and particle systems emit and move no particles.
+class Drawing {
+public:
+    static bool active();
+    static void setActive(bool on);
+};
 
 // The shapes and sizes of the primitives are listed in Meshes.h (cube 1×1×1, sphere 1 across,
 // cylinder and capsule 1 across and 2 high, plane 10×10 facing up, quad 1×1 facing -z, ...).

@@ -316,15 +316,15 @@ void Scene::flushDestroyed() {
         }
         if (!objs.empty()) {
             // Only this batch: objects destroyed by the hooks above wait for their own hooks.
-            const std::unordered_set<const GameObject*> batch(objs.begin(), objs.end());
+            for (GameObject* o : objs) o->freeing_ = true;
             for (GameObject* o : objs) {
                 Transform& t = o->transform();
-                if (t.parent_ && batch.count(&t.parent_->gameObject()) == 0) {
+                if (t.parent_ && !t.parent_->gameObject().freeing_) {
                     auto& sib = t.parent_->children_;
                     sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
                 }
             }
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return batch.count(o.get()) > 0; });
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
         }
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });

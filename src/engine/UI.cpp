@@ -126,6 +126,24 @@ size_t codepoints(const std::string& s) {
     return n;
 }
 
+std::string typeable(const std::string& s, size_t maxCodepoints) {
+    std::string accepted;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size() && count < maxCodepoints;) {
+        const size_t n = sequenceLength(s, i);
+        if (n == 0) {  // a stray byte is dropped, the rest still counts
+            ++i;
+            continue;
+        }
+        if (!controlCharacter(s, i, n)) {
+            accepted.append(s, i, n);
+            ++count;
+        }
+        i += n;
+    }
+    return accepted;
+}
+
 }  // namespace Utf8
 
 size_t TextInput::caret() const {
@@ -151,24 +169,11 @@ size_t TextInput::insert(const std::string& utf8) {
     size_t room = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
     const size_t used = Utf8::codepoints(text);
     room = used >= room ? 0 : room - used;
-    std::string accepted;
-    size_t count = 0;
-    for (size_t i = 0; i < utf8.size() && count < room;) {
-        const size_t n = sequenceLength(utf8, i);
-        if (n == 0) {  // a stray byte is dropped, the rest still counts
-            ++i;
-            continue;
-        }
-        if (!controlCharacter(utf8, i, n)) {
-            accepted.append(utf8, i, n);
-            ++count;
-        }
-        i += n;
-    }
+    const std::string accepted = Utf8::typeable(utf8, room);
     const size_t at = caret();
     text.insert(at, accepted);
     caret_ = at + accepted.size();
-    return count;
+    return Utf8::codepoints(accepted);
 }
 
 void TextInput::backspace() {
@@ -346,6 +351,11 @@ void editText(const Scene& scene, TextEdit edit) {
         case TextEdit::End: in->caretToEnd(); break;
         case TextEdit::Commit: in->endEdit(); break;
     }
+}
+
+// Through the tape like any edit, so a replay ends the typing where the recording did.
+void endEditing(const Scene& scene) {
+    if (focusedInput(scene)) editText(scene, TextEdit::Commit);
 }
 
 }  // namespace UI

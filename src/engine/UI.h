@@ -142,6 +142,9 @@ namespace Utf8 {
 bool valid(const std::string& s);
 size_t codepoints(const std::string& s);
 bool blank(const std::string& s);  // empty, or only Unicode white space
+// What a text field takes of `s` when it is typed: its well-formed code points that are no
+// control characters, at most `maxCodepoints` of them (stray bytes are dropped, not counted).
+std::string typeable(const std::string& s, size_t maxCodepoints);
 }  // namespace Utf8
 
 class Scene;
@@ -171,6 +174,9 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH);
 // A press that ended at `screenPx`: clicks the topmost interactable button under it, or
 // focuses the text input under it (unfocusing the others). True when something took it.
 bool dispatchClick(Scene& scene, const Vec2& screenPx);
+// Ends the editing of a focused text field (its onEndEdit runs, as on Return): the field loses
+// focus when the window does, on Esc, and when its scene is left, and keeps what was typed.
+void endEditing(const Scene& scene);
 
 // The player's typing, into the focused text input (nothing happens without one); each is
 // noted on the input tape. Typed text replaces the input method's pending composition.

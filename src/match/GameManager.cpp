@@ -59,12 +59,12 @@ void GameManager::start() {
 }
 
 void GameManager::SetLevel() {
-    TotalLevel = engine::Settings::getInt("TotalLevel", 0);
+    TotalLevel = engine::Settings::getCount("TotalLevel");
     const std::string level = "LEVEL " + std::to_string(static_cast<int64_t>(TotalLevel) + 1);  // no overflow at the top
     Txt_Level->setText(level);
     Txt_FinalLevel->setText(level);
     // A stored environment outside the children leaves none active.
-    LevelNumber = engine::Settings::getInt("CurrentLevel", 0);
+    LevelNumber = engine::Settings::getCount("CurrentLevel");
     for (int i = 0; i < _Level->childCount(); ++i) _Level->child(i)->gameObject().setActive(i == LevelNumber);
 }
 

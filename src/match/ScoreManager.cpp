@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
+#include "match/PlayerName.h"
 #include "opponents/AIManager.h"
 #include "progress/PendingReward.h"
 #include "shot/Player.h"
@@ -48,7 +49,7 @@ int takeBonus(bool& bonusFlag) {
 
 // The name the player typed in the menu, or "You" while none is stored.
 std::string playerLabel() {
-    const std::string stored = engine::Settings::getString("PlayerName", "");
+    const std::string stored = PlayerName::stored();
     return engine::Utf8::blank(stored) ? "You" : stored;
 }
 
@@ -368,9 +369,9 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    const int total = engine::Settings::getInt("TotalLevel", 0);
+    const int total = engine::Settings::getCount("TotalLevel");
     engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
-    const int current = engine::Settings::getInt("CurrentLevel", 0);
+    const int current = engine::Settings::getCount("CurrentLevel");
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }
 

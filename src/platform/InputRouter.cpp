@@ -53,8 +53,12 @@ void InputRouter::press(const engine::Vec2& at, bool down, engine::Scene& scene)
 }
 
 void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowRequests& requests) {
-    if (down && focusedInput(scene)) editKey(scene, keycode);
-    if (down && keycode == SDLK_ESCAPE) requests.leaveMatch = true;
+    const bool editing = down && focusedInput(scene);
+    if (editing) editKey(scene, keycode);
+    // Esc while typing closes the field, keeping the text, as a phone's back key closes its
+    // keyboard first; only a second Esc leaves.
+    if (editing && keycode == SDLK_ESCAPE) engine::UI::editText(scene, engine::TextEdit::Commit);
+    if (down && keycode == SDLK_ESCAPE && !editing) requests.leaveMatch = true;
     if (down && keycode == SDLK_F11) requests.toggleFullscreen = true;
     engine::Key k;
     if (gameKey(keycode, k)) engine::Input::pushKey(k, down);
@@ -62,12 +66,21 @@ void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowReques
 
 void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequests& requests) {
     switch (e.type) {
-        case SDL_QUIT: requests.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: requests.pause = true; break;
+        // Whatever takes the window away from the player ends the typing in a field, keeping it.
+        case SDL_QUIT:
+            engine::UI::endEditing(scene);
+            requests.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine::UI::endEditing(scene);
+            requests.pause = true;
+            break;
         case SDL_APP_DIDENTERFOREGROUND: requests.resume = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                engine::UI::endEditing(scene);
                 requests.pause = true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 requests.resume = true;
             break;

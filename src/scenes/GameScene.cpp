@@ -219,6 +219,9 @@ void buildGameScene(engine::Scene& scene) {
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kFallenLayer);
         scene.physics().ignoreLayerCollision(layout::kFallenLayer, layout::kFallenLayer);
         scene.physics().ignoreLayerCollision(layout::kKeeperFeetLayer, engine::Layers::IgnoreRaycast);
+        // The stroke's surface in the goal mouth is for the stroke's rays only: nothing meets it,
+        // so the keeper's limbs never pair with it and the keeper can sit out of the physics step.
+        for (int layer = 0; layer < 32; ++layer) scene.physics().ignoreLayerCollision(layout::kDrawOnlyLayer, layer);
         match.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         const GoalParts goal = buildGoal(scene);

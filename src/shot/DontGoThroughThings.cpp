@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void DontGoThroughThings::start() {
     myRigidbody = getComponent<engine::Rigidbody>();
@@ -26,12 +27,8 @@ void DontGoThroughThings::fixedUpdate() {
         const float length = std::sqrt(sqrMovement);
         const engine::Vec3 direction = movement / length;
         const engine::Ray ray{previousPosition, direction};
-        const std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(ray, length, layerMask);
-        const auto hit = std::find_if(hits.begin(), hits.end(), [&](const engine::RaycastHit& h) {
-            return !h.collider || (h.collider != myCollider.get() && h.collider->attachedRigidbody() != myRigidbody.get());
-        });
-        if (hit != hits.end()) {
-            if (!hit->collider) return;
+        const auto hit = engine::Physics::raycast(ray, length, layerMask, myRigidbody.get());
+        if (hit) {
             if (hit->collider->isTrigger())
                 NotifyTrigger(*hit->collider);
             else

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -107,17 +110,24 @@ TEST(ReportFile, ReplacesALinkInsteadOfWritingThroughIt) {
 
 TEST(ReportFile, SaysWhyAFileCannotBeMadeAndLeavesNothingBehind) {
     ScratchFolder scratch;
+    ScratchFolder nodes;  // a FIFO and a char device like /dev/null, made here
+    ASSERT_EQ(0, mkfifo(nodes.path("fifo").c_str(), 0600));
+    const bool haveDevice = mknod(nodes.path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     struct Case { std::string path; const char* mentions; };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {scratch.path("missing/r.html"), "No such file"},
         {scratch.dir.string(), "folder"},
         {scratch.path("."), "folder"},
+        {nodes.path("fifo"), "not a regular file"},
     };
+    if (haveDevice) cases.push_back({nodes.path("null"), "not a regular file"});
     for (const Case& c : cases) {
         ReportFile file;
         const std::string problem = file.open(c.path);
         EXPECT_NE(std::string::npos, problem.find(c.mentions)) << c.path << ": " << problem;
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(nodes.path("fifo")));
+    if (haveDevice) EXPECT_TRUE(std::filesystem::is_character_file(nodes.path("null")));
     {
         ReportFile dropped;
         ASSERT_EQ("", dropped.open(scratch.path("r.html")));
