@@ -51,6 +51,8 @@ void autoplayMatches(benchmark::State& state, int totalLevel) {
     const double librarySeconds = engine::PhysicsWorld::librarySeconds() - librarySecondsBefore;
     state.counters["bullet_ms_per_game_s"] = 1000 * librarySeconds / gameSeconds;
     state.counters["bullet_share"] = librarySeconds / wallSeconds;
+    // Everything but Bullet's own step: the game's code and the engine around the physics.
+    state.counters["our_share"] = 1 - librarySeconds / wallSeconds;
     if (!lastRoundFrames.empty()) {
         state.counters["last_round_median_us"] = lastRoundFrames[lastRoundFrames.size() / 2];
         state.counters["last_round_worst_us"] = lastRoundFrames.back();

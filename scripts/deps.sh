@@ -12,9 +12,14 @@ packages=(
   libtweeny-dev nlohmann-json3-dev libstb-dev # tweens, stored settings, images
   libgtest-dev libbenchmark-dev               # tests and benchmarks
   xvfb xauth libgl1-mesa-dri                  # the window test: a real window, software GL
+  time                                        # the window test: the game's peak memory
   dpkg-dev fakeroot file                      # the .deb: cpack, dpkg-shlibdeps, its checks
   desktop-file-utils appstream lintian        # ... and the validators of its launcher, metainfo, package
+  chromium nodejs                             # the balancing report's browser test (tests/report)
 )
+# Debian's nodejs comes without npm; a Node.js from elsewhere (NodeSource) brings its own, and
+# Debian's npm package would conflict with it.
+command -v npm >/dev/null || packages+=(npm)
 
 installed() {
   dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed

@@ -54,7 +54,7 @@ BotSkill BotSkill::ofPlayer(int totalLevel) {
 }
 
 BotSkill BotSkill::given(std::optional<double> level) {
-    return level ? BotSkill{*level} : ofPlayer(Settings::getInt("TotalLevel", 0));
+    return level ? BotSkill{*level} : ofPlayer(Settings::getCount("TotalLevel"));
 }
 
 double BotSkill::carelessShare() const { return byLevel(level, 0.05, 0.6); }

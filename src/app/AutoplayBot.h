@@ -62,6 +62,7 @@ public:
     // must outlive the hook; clear eng.beforeInputSample to detach them.
     void attach(engine::Engine& eng, FlowBot* flow = nullptr);
     int strokes() const { return strokes_; }
+    const BotSkill& skill() const { return skill_; }
 
 private:
     enum class Phase { Waiting, Thinking, Drawing };

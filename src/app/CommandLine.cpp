@@ -17,7 +17,73 @@ std::optional<T> parseNumber(const std::string& s) {
     return v;
 }
 
+// "A" or "A-B", stored levels from 0 with A <= B.
+std::optional<CommandLine::LevelRange> parseLevels(const std::string& s) {
+    const size_t dash = s.find('-');
+    const auto first = parseNumber<int>(s.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : parseNumber<int>(s.substr(dash + 1));
+    if (!first || !last || *first < 0 || *last < *first) return std::nullopt;
+    return CommandLine::LevelRange{*first, *last};
+}
+
+// "K" or "K,K,...", each from 0 to 1.
+std::optional<std::vector<double>> parseSkills(const std::string& s) {
+    std::vector<double> skills;
+    for (size_t start = 0;;) {
+        const size_t comma = s.find(',', start);
+        const auto k = parseNumber<double>(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!k || !(*k >= 0 && *k <= 1)) return std::nullopt;
+        skills.push_back(*k);
+        if (comma == std::string::npos) return skills;
+        start = comma + 1;
+    }
+}
+
+// A batch this large is a typing slip, and its count would not fit the match index.
+constexpr long long kMostMatchesInABatch = 10'000'000;
+
+// What the options mean together; "" when they fit.
+std::string checkCombination(const CommandLine& o) {
+    if (o.headless && !o.screenshotPath.empty())
+        return "--screenshot needs the window; it cannot be used with --headless";
+    if (o.headless && o.samples)
+        return "--samples sets the window's multisampling; it cannot be used with --headless";
+    const bool batch = o.levels || !o.reportPath.empty();
+    if (batch && !o.headless) return "--levels and --report play headless matches: add --headless";
+    if (batch && !o.scene.empty() && o.scene != "2") return "--levels and --report play the match (scene \"2\"), not \"" + o.scene + "\"";
+    if (o.botSkills.size() > 1 && !o.levels)
+        return "several --bot-skill values need --levels: each skill plays its own batch at fixed levels";
+    const long long levels = o.levels ? o.levels->last - static_cast<long long>(o.levels->first) + 1 : 1;
+    const long long skills = o.botSkills.empty() ? 1 : static_cast<long long>(o.botSkills.size());
+    if (levels * skills > kMostMatchesInABatch || o.matches * levels * skills > kMostMatchesInABatch)
+        return "a batch of more than " + std::to_string(kMostMatchesInABatch) + " matches (--matches x --levels x --bot-skill)";
+    return "";
+}
+
+bool given(const std::vector<std::string>& args, const std::string& option) {
+    for (const std::string& a : args)
+        if (a == option || a.rfind(option + "=", 0) == 0) return true;
+    return false;
+}
+
+// A replay plays what the recording holds; a recording is of one match or one session.
+std::string replayConflicts(const CommandLine& o, const std::vector<std::string>& args) {
+    if (!o.recordPath.empty() && !o.replayPath.empty()) return "--record and --replay cannot be used together";
+    if (!o.recordPath.empty() && (o.matches > 1 || o.levels || !o.reportPath.empty()))
+        return "--record writes one match; it cannot be used with --matches, --levels or --report";
+    if (o.replayPath.empty()) return "";
+    for (const char* option : {"--scene", "--seed", "--settings", "--matches", "--autoplay", "--bot-skill", "--reward",
+                               "--levels", "--jobs", "--report"})
+        if (given(args, option)) return std::string(option) + " comes from the recording; it cannot be used with --replay";
+    return "";
+}
+
 }  // namespace
+
+std::optional<double> firstBotSkill(const CommandLine& o) {
+    if (o.botSkills.empty()) return std::nullopt;
+    return o.botSkills.front();
+}
 
 std::string usageText() {
     return "usage: football [options]\n"
@@ -26,8 +92,15 @@ std::string usageText() {
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --autoplay           the player's strokes come from the autoplay bot\n"
            "  --bot-skill K        how well the autoplay bot plays, 0 (a beginner) to 1 (never misses by\n"
-           "                       its own fault); default 0.25, a decent player\n"
-           "  --matches N          headless: play N matches in a row (default 1)\n"
+           "                       its own fault); default a player's, 0.25 at first; with --levels a\n"
+           "                       list such as 0.2,0.5 plays the batch once for each skill\n"
+           "  --matches N          headless: play N matches in a row (default 1); with --levels, N at\n"
+           "                       each stored level and skill\n"
+           "  --levels A[-B]       headless batch: each match from fresh progress at stored level A\n"
+           "                       (to B); matches then play on every core\n"
+           "  --jobs J             worker processes of a --levels batch (default: one per core)\n"
+           "  --report FILE.html   headless batch: write the balancing report, and its summaries as\n"
+           "                       JSON lines in FILE.jsonl\n"
            "  --seed S             seed of the random generator\n"
            "  --settings PATH      the settings file (default in the XDG data folder)\n"
            "  --frames N           stop after N frames\n"
@@ -38,6 +111,9 @@ std::string usageText() {
            "  --samples N          window: multisampling of the frame, 0 (none), 2, 4 or 8\n"
            "                       (default: 4 on a graphics card, none on a software renderer)\n"
            "  --reward 0|1         the reward the progression screen offers: 0 a won match, 1 a lost one\n"
+           "  --record FILE        write a replay of the session to FILE (a new file; one match headless)\n"
+           "  --replay FILE        play a recording again: headless, the same summary and trace; in the\n"
+           "                       window, the session as it was played (a key or a click stops it)\n"
            "  --version            print the program's version\n"
            "  --help               this text\n";
 }
@@ -53,6 +129,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--scene", [&](const std::string& v) { o.scene = v; return v.empty() ? "--scene needs a scene name" : ""; }},
         {"--settings", [&](const std::string& v) { o.settingsPath = v; return v.empty() ? "--settings needs a path" : ""; }},
         {"--font", [&](const std::string& v) { o.fontPath = v; return v.empty() ? "--font needs a font file" : ""; }},
+        {"--record", [&](const std::string& v) { o.recordPath = v; return v.empty() ? "--record needs a file name" : ""; }},
+        {"--replay", [&](const std::string& v) { o.replayPath = v; return v.empty() ? "--replay needs a file name" : ""; }},
         {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return v.empty() ? "--screenshot needs a file name" : ""; }},
         {"--matches", [&](const std::string& v) -> std::string {
              auto n = parseNumber<int>(v);
@@ -80,11 +158,24 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
              return "";
          }},
         {"--bot-skill", [&](const std::string& v) -> std::string {
-             auto k = parseNumber<double>(v);
-             if (!k || !(*k >= 0 && *k <= 1)) return "--bot-skill needs a number from 0 to 1, not \"" + v + "\"";
-             o.botSkill = *k;
+             auto k = parseSkills(v);
+             if (!k) return "--bot-skill needs a number from 0 to 1, or a list of them (0.2,0.5), not \"" + v + "\"";
+             o.botSkills = *k;
              return "";
          }},
+        {"--levels", [&](const std::string& v) -> std::string {
+             auto l = parseLevels(v);
+             if (!l) return "--levels needs a stored level or a range of them (3, 0-15), not \"" + v + "\"";
+             o.levels = *l;
+             return "";
+         }},
+        {"--jobs", [&](const std::string& v) -> std::string {
+             auto n = parseNumber<int>(v);
+             if (!n || *n < 1) return "--jobs needs a whole number of at least 1, not \"" + v + "\"";
+             o.jobs = *n;
+             return "";
+         }},
+        {"--report", [&](const std::string& v) { o.reportPath = v; return v.empty() ? "--report needs a file name" : ""; }},
         {"--seed", [&](const std::string& v) -> std::string {
              auto n = parseNumber<uint64_t>(v);
              if (!n) return "--seed needs a non-negative whole number, not \"" + v + "\"";
@@ -114,9 +205,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (std::string err = h->second(value); !err.empty()) return {std::nullopt, err};
     }
-    if (o.headless && !o.screenshotPath.empty())
-        return {std::nullopt, "--screenshot needs the window; it cannot be used with --headless"};
-    if (o.headless && o.samples)
-        return {std::nullopt, "--samples sets the window's multisampling; it cannot be used with --headless"};
+    if (std::string err = replayConflicts(o, args); !err.empty()) return {std::nullopt, err};
+    if (std::string err = checkCombination(o); !err.empty()) return {std::nullopt, err};
+    if (o.levels || !o.reportPath.empty()) o.autoplay = true;  // a batch is the bot's to play
     return {o, ""};
 }

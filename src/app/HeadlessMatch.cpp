@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Render.h"
 #include "engine/Time.h"
 
 #include <chrono>
@@ -19,6 +20,19 @@ constexpr double kMatchTimeLimit = 60.0 * 60.0;
 constexpr int kFramesAfterWhistle = 60;
 // A flow screen nobody presses anything on is shown this long.
 constexpr double kIdleScreenSeconds = 3;
+
+// Nothing draws a headless run: trails and particles, which only make what is drawn, rest
+// until it returns.
+class NothingDraws {
+public:
+    NothingDraws() : before_(Drawing::active()) { Drawing::setActive(false); }
+    ~NothingDraws() { Drawing::setActive(before_); }
+    NothingDraws(const NothingDraws&) = delete;
+    NothingDraws& operator=(const NothingDraws&) = delete;
+
+private:
+    bool before_;
+};
 }  // namespace
 
 bool isMatchScene(const std::string& sceneName) { return sceneName == kMatchSceneName; }
@@ -38,6 +52,7 @@ bool isFlowScene(const std::string& sceneName) {
 }
 
 bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene, MatchSummary& out, bool& playedMatch) {
+    const NothingDraws headless;
     Random::seed(o.seed);
     if (loadScene && !eng.loadSceneNow(o.scene)) return false;
     playedMatch = false;
@@ -72,12 +87,14 @@ bool runHeadlessFlow(Engine& eng, const HeadlessMatchOptions& o, bool loadScene,
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     if (recorder) {
         out = recorder->summary(wallMs);
+        if (o.autoplay) out.botSkill = player.skill().level;
         playedMatch = true;
     }
     return true;
 }
 
 bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& out) {
+    const NothingDraws headless;
     Random::seed(o.seed);
     if (!eng.loadSceneNow(o.scene)) return false;
     std::unique_ptr<AutoplayBot> bot;
@@ -105,5 +122,6 @@ bool runHeadlessMatch(Engine& eng, const HeadlessMatchOptions& o, MatchSummary& 
     eng.beforeInputSample = nullptr;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     out = recorder.summary(wallMs);
+    if (bot) out.botSkill = bot->skill().level;
     return true;
 }

@@ -1,7 +1,9 @@
 #include "app/MatchRecorder.h"
 
+#include "app/HeadlessMatch.h"
 #include "app/Version.h"
 #include "engine/CharConv.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/NumberText.h"
 #include "engine/Physics.h"
@@ -11,12 +13,15 @@
 #include "match/GameManager.h"
 #include "match/ScoreManager.h"
 #include "opponents/AIManager.h"
+#include "shot/ForceToBall.h"
 #include "shot/PathCreator.h"
 #include "shot/SetBallPath.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <charconv>
 #include <string>
 
@@ -29,6 +34,7 @@ MatchRecorder::MatchRecorder(uint64_t seed) {
     s_.competitors[2].id = "opponent1";
     startTime_ = Time::timeAsDouble();
     startFrame_ = Time::frameCount();
+    s_.startLevel = Settings::getInt("TotalLevel", 0);
     KeeperRecord::current().clear();
 }
 
@@ -37,7 +43,9 @@ void MatchRecorder::countShot(GameObject* ball, int competitor) {
     auto* body = ball->getComponent<Rigidbody>();
     if (!body || body->isKinematic()) return;  // still resting on its spot
     lastKicked_[static_cast<size_t>(competitor)] = ball;
-    ++s_.competitors[static_cast<size_t>(competitor)].shots;
+    CompetitorStats& stats = s_.competitors[static_cast<size_t>(competitor)];
+    ++stats.shots;
+    if (const auto* force = ball->getComponent<ForceToBall>(); force && force->IsFevarBarFull) ++stats.feverBalls;
 }
 
 void MatchRecorder::readWinds() {
@@ -90,8 +98,8 @@ bool MatchRecorder::matchOver() const { return s_.finished; }
 MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
     MatchSummary out = s_;
     out.wallMilliseconds = wallMilliseconds;
-    out.totalLevelAfter = Settings::getInt("TotalLevel", 0);
-    out.currentLevelAfter = Settings::getInt("CurrentLevel", 0);
+    out.totalLevelAfter = Settings::getCount("TotalLevel");
+    out.currentLevelAfter = Settings::getCount("CurrentLevel");
     out.bestScoreAfter = Settings::getInt("BestScore", 0);
     out.xpAfter = Settings::getInt("curXp", 0);
     out.mapAfter = Settings::getInt("curMapIndex", 0);
@@ -99,6 +107,41 @@ MatchSummary MatchRecorder::summary(double wallMilliseconds) const {
 }
 
 namespace {
+double wallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void SessionMatches::observe() {
+    ScoreManager* sm = ScoreManager::_instance.get();
+    const bool newMatch = sm && watched_.get() != sm && isMatchScene(SceneManager::activeSceneName());
+    if (newMatch) {
+        close();
+        current_ = std::make_unique<MatchRecorder>(seed_);
+        watched_ = sm;
+        wallStart_ = wallMs();
+    }
+    if (current_ && watched_) current_->observe();
+}
+
+void SessionMatches::close() {
+    if (!current_) return;
+    done_.push_back(current_->summary(wallMs() - wallStart_));
+    done_.back().botSkill = botSkill_;
+    current_.reset();
+}
+
+std::vector<MatchSummary> SessionMatches::finish() {
+    close();
+    return std::exchange(done_, {});
+}
+
+namespace {
+// Any text in a summary comes out as valid JSON: bytes that are no UTF-8 become U+FFFD.
+std::string dumpLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // As the wind's text shows it, to seven significant digits.
 double shownWind(float wind) {
     const std::string text = generalNumber(wind);
@@ -128,6 +171,7 @@ std::string toJson(const MatchSummary& s) {
         cj["pyramid_knockdowns"] = c.pyramidKnockDowns;
         cj["target_knockdowns"] = c.targetKnockDowns;
         cj["wind"] = shownWind(c.wind);
+        cj["fever_balls"] = c.feverBalls;
         j["competitors"][c.id] = cj;
     }
     j["game_seconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;
@@ -139,7 +183,9 @@ std::string toJson(const MatchSummary& s) {
     j["map"] = s.mapAfter;
     j["wall_ms"] = std::round(s.wallMilliseconds);
     j["version"] = programVersion();
-    return j.dump();
+    j["start_level"] = s.startLevel;
+    j["bot_skill"] = s.botSkill ? nlohmann::ordered_json(std::round(*s.botSkill * 1e6) / 1e6) : nlohmann::ordered_json(nullptr);
+    return dumpLine(j);
 }
 
 std::string progressJson(uint64_t seed) {
@@ -148,5 +194,5 @@ std::string progressJson(uint64_t seed) {
     j["best_score"] = Settings::getInt("BestScore", 0);
     j["xp"] = Settings::getInt("curXp", 0);
     j["map"] = Settings::getInt("curMapIndex", 0);
-    return j.dump();
+    return dumpLine(j);
 }

@@ -1,13 +1,16 @@
 // Watches a match from outside and sums it up: scores, rounds, shots and goals per
 // competitor (and the obstacle, pyramid and target figures each knocked over, and the wind on
 // its shot path), the winner and the ranking, how long it took. It reads the scoreboard once per
-// frame and never changes the game.
+// frame and never changes the game. It also keeps the stored level the match started from and
+// the fever balls kicked.
 #pragma once
 
 #include "engine/Object.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ struct CompetitorStats {
     int pyramidKnockDowns = 0;   // pyramids its balls brought down
     int targetKnockDowns = 0;    // target figures at the goal its balls knocked down
     float wind = 0;              // the sideways wind on its shot path
+    int feverBalls = 0;          // fever balls it kicked (the player's alone have fever)
 };
 
 struct MatchSummary {
@@ -46,6 +50,8 @@ struct MatchSummary {
     int bestScoreAfter = 0;  // the stored best match score of the player
     int xpAfter = 0;         // the stored XP towards the next map, and the highest unlocked map
     int mapAfter = 0;
+    int startLevel = 0;                // the stored "TotalLevel" the match started from
+    std::optional<double> botSkill;    // the autoplay bot's skill; none when nobody played
 };
 
 class MatchRecorder {
@@ -65,6 +71,27 @@ private:
     std::array<int, 3> lastScore_{};
     // Each competitor has one ball in play at a time; a new ball counts once it is kicked.
     std::array<engine::Ref<engine::GameObject>, 3> lastKicked_;
+};
+
+// The matches of a whole session (the window, a replay), each summed up by its own recorder:
+// a match starts when a frame ends in the match scene with a scoreboard the last recorder did
+// not watch (a scene loaded before the first frame counts from frame 0, as a headless match
+// does), and is summed up when the next one starts or the session ends.
+class SessionMatches {
+public:
+    // `botSkill`: the skill of the autoplay bot that played, for the summaries.
+    SessionMatches(uint64_t seed, std::optional<double> botSkill) : seed_(seed), botSkill_(botSkill) {}
+    void observe();  // once before the first frame and after every frame
+    std::vector<MatchSummary> finish();
+
+private:
+    void close();
+    uint64_t seed_;
+    std::optional<double> botSkill_;
+    std::unique_ptr<MatchRecorder> current_;
+    engine::Ref<ScoreManager> watched_;
+    double wallStart_ = 0;
+    std::vector<MatchSummary> done_;
 };
 
 std::string toJson(const MatchSummary& s);

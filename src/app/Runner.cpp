@@ -1,13 +1,17 @@
 #include "app/Runner.h"
 
 #include "app/AutoplayBot.h"
+#include "app/Batch.h"
 #include "app/DismountBot.h"
 #include "app/FlowBot.h"
 #include "app/HeadlessDismount.h"
 #include "app/HeadlessMatch.h"
+#include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SafeFile.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "match/PlayerOptions.h"
@@ -54,14 +58,23 @@ int runHeadlessFlows(Engine& eng, const CommandLine& o, HeadlessMatchOptions h, 
     return 0;
 }
 
-int runHeadless(const CommandLine& o, uint64_t seed) {
+// The skill of the autoplay bot that plays the player's side, as the summaries give it; none
+// when a person plays (or nobody). A flow with a reward on offer has the bot claim it.
+std::optional<double> playingBotSkill(const CommandLine& o) {
+    const bool botPlays = o.autoplay || (o.headless && o.reward && isFlowScene(startScene(o)));
+    if (!botPlays) return std::nullopt;
+    return BotSkill::given(firstBotSkill(o)).level;
+}
+
+int runHeadless(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
+    if (recording) recording->begin(currentHeader(seed, startScene(o), "headless", o.reward, playingBotSkill(o)));
     Engine eng;
     Log::setQuiet(!o.trace);
     HeadlessMatchOptions h;
     h.scene = startScene(o);
     h.autoplay = o.autoplay;
     h.frames = o.frames;
-    h.botSkill = o.botSkill;
+    h.botSkill = firstBotSkill(o);
     if (isFlowScene(h.scene)) return runHeadlessFlows(eng, o, h, seed);
     if (h.scene == scenes::kDismountSceneName) {
         DismountRun run;
@@ -69,26 +82,36 @@ int runHeadless(const CommandLine& o, uint64_t seed) {
         std::printf("dismount: taps %d, get-ups %d, score %d\n", run.taps, run.getUps, run.score);
         return 0;
     }
+    if (isMatchScene(h.scene)) return runMatchBatch(eng, o, h, seed);
     for (int m = 0; m < o.matches; ++m) {
         h.seed = matchSeed(seed, m);
         MatchSummary summary;
         if (!runHeadlessMatch(eng, h, summary)) return 2;
-        if (o.summaryJson && isMatchScene(h.scene)) std::printf("%s\n", toJson(summary).c_str());
-        std::fflush(stdout);
     }
     return 0;
 }
 
 // A window's engine and, with --autoplay, the bots that play in it: the bot plays the match and,
-// outside it, presses the menu's and the screens' controls.
+// outside it, presses the menu's and the screens' controls. The matches it plays are summed up
+// for --summary-json.
 struct WindowedRun {
+    WindowedRun(uint64_t seed, std::optional<double> botSkill) : matches(seed, botSkill) {}
     Engine eng;
     std::unique_ptr<AutoplayBot> bot;
     FlowBot flow;
     DismountBot dismount;
+    SessionMatches matches;
 };
 
-int runWindowed(const CommandLine& o, uint64_t seed) {
+int runWindowed(const CommandLine& o, uint64_t seed, ReplayWriter* recording) {
+    // Refused before any frame is rendered; the write itself checks again.
+    if (!o.screenshotPath.empty()) {
+        if (const FileTarget target = resolveFileTarget(o.screenshotPath); !target.problem.empty()) {
+            std::fprintf(stderr, "football: cannot write %s: %s\n", o.screenshotPath.c_str(),
+                         target.problem.c_str());
+            return 1;
+        }
+    }
     prepareScenes();  // while the display and the window start
     if (!platform::displayAvailable()) {
         if (!o.screenshotPath.empty()) {
@@ -101,13 +124,13 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
         h.autoplay = true;
         h.summaryJson = true;
         h.scene = std::string(kMatchSceneName);
-        return runHeadless(h, seed);
+        return runHeadless(h, seed, recording);
     }
     // On the heap: in the browser the window's frames run after this function has returned.
-    const auto run = std::make_unique<WindowedRun>();
+    const auto run = std::make_unique<WindowedRun>(seed, playingBotSkill(o));
     Engine& eng = run->eng;
     if (o.autoplay) {
-        run->bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(o.botSkill));
+        run->bot = std::make_unique<AutoplayBot>(seed, BotSkill::given(firstBotSkill(o)));
         eng.beforeInputSample = [&run = *run] {
             run.flow.tick();
             const std::string scene = SceneManager::activeSceneName();
@@ -120,9 +143,19 @@ int runWindowed(const CommandLine& o, uint64_t seed) {
     w.screenshotPath = o.screenshotPath;
     w.fontPath = o.fontPath;
     if (o.samples) w.samples = *o.samples;
-    w.afterOpen = [&eng, scene = startScene(o)] { return eng.loadSceneNow(scene); };
+    SessionMatches& matches = run->matches;
+    w.afterOpen = [&, scene = startScene(o)] {
+        if (recording) recording->begin(currentHeader(seed, scene, "window", o.reward, playingBotSkill(o)));
+        if (!eng.loadSceneNow(scene)) return false;
+        if (o.summaryJson) matches.observe();
+        return true;
+    };
+    if (o.summaryJson) w.afterFrame = [&matches] { matches.observe(); };
     const int rc = platform::runWindow(eng, w);
     eng.beforeInputSample = nullptr;
+    if (recording) recording->finish();
+    for (const MatchSummary& s : matches.finish())
+        if (o.summaryJson) std::printf("%s\n", toJson(s).c_str());
     return rc;
 }
 
@@ -135,6 +168,15 @@ int runProgram(const CommandLine& o) {
         return 2;
     }
     Trace::setEnabled(o.trace);
+    if (!o.replayPath.empty()) return runReplay(o);
+    std::unique_ptr<ReplayWriter> recording;
+    if (!o.recordPath.empty()) {
+        std::string problem;
+        if (!(recording = ReplayWriter::create(o.recordPath, problem))) {
+            std::fprintf(stderr, "football: cannot record to %s: %s\n", o.recordPath.c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (const std::string problem = Settings::open(o.settingsPath.empty() ? Settings::defaultPath() : o.settingsPath);
         !problem.empty()) {
         // A path the player named is a mistake to point out; the default one is no reason to stop.
@@ -148,7 +190,8 @@ int runProgram(const CommandLine& o) {
     const uint64_t seed = seedFrom(o);
     Random::seed(seed);
     if (o.reward) PendingReward::offer(*o.reward);
-    const int rc = o.headless ? runHeadless(o, seed) : runWindowed(o, seed);
+    const int rc = o.headless ? runHeadless(o, seed, recording.get()) : runWindowed(o, seed, recording.get());
+    recording.reset();
     Settings::save();
     return rc;
 }

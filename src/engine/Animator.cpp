@@ -235,7 +235,7 @@ void Animator::setController(ControllerRef controller) {
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
     rebind();
-    start(0, 0);
+    enterState(0, 0);
 }
 
 void Animator::rebind() {
@@ -294,6 +294,23 @@ bool Animator::getBool(std::string_view n) const {
 
 // ---- Animator: states ----
 
+void Animator::play(std::string_view stateName, double normalizedTime) {
+    if (!controller_) return;
+    const std::vector<AnimatorState>& states = controller_->states();
+    const auto found = std::find_if(states.begin(), states.end(), [&](const AnimatorState& s) { return s.name == stateName; });
+    if (found == states.end()) {
+        if (std::find(warned_.begin(), warned_.end(), stateName) == warned_.end()) {
+            warned_.emplace_back(stateName);
+            Log::warning("animator of \"" + gameObject().name + "\": no state \"" + std::string(stateName) + "\"");
+        }
+        return;
+    }
+    current_ = next_ = Playing{};
+    enterState(static_cast<int>(found - states.begin()), 0);
+    current_.time = std::max(0.0, normalizedTime);
+    current_.fresh = current_.time == 0;
+}
+
 std::string_view Animator::currentStateName() const {
     return current_.state >= 0 ? std::string_view(controller_->states()[static_cast<size_t>(current_.state)].name) : "";
 }
@@ -335,12 +352,12 @@ void Animator::checkTransitions() {
     for (const auto& t : controller_->resolved_[static_cast<size_t>(current_.state)].transitions)
         if (conditionsHold(t)) {
             consumeTriggers(t);
-            start(t.target, t.duration);
+            enterState(t.target, t.duration);
             return;
         }
 }
 
-void Animator::start(int state, float fade) {
+void Animator::enterState(int state, float fade) {
     stillPosed_ = false;
     Playing p;
     p.state = state;

@@ -212,6 +212,10 @@ public:
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;  // bools and triggers
+    // Switches to the named state at once, without a cross-fade, with its clock at
+    // `normalizedTime` (events before that time do not fire): a kick started at the instant
+    // its foot meets the ball. An unknown state logs one warning and changes nothing.
+    void play(std::string_view stateName, double normalizedTime = 0);
 
     // Humanoid bone lookup; null for a bone the figure lacks.
     Transform* getBoneTransform(HumanBone bone) const { return skeleton_.bone(bone); }
@@ -238,7 +242,6 @@ public:
     void dispatch(const std::string& operation);
 
 protected:
-    bool hasFrameHooks() const override { return false; }
     void engineActivate() override;
     void engineDeactivate() override;
 
@@ -254,7 +257,7 @@ private:
     bool conditionsHold(const AnimatorController::ResolvedTransition& t) const;
     void consumeTriggers(const AnimatorController::ResolvedTransition& t);
     void checkTransitions();
-    void start(int state, float fade);
+    void enterState(int state, float fade);
     void advancePlaying(Playing& p, float dt, std::vector<PendingEvent>& events);
     void updateWeights(Playing& p) const;
     void pose();

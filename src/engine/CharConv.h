@@ -54,6 +54,21 @@ inline std::to_chars_result toCharsGeneral(char* first, char* last, double value
 #endif
 }
 
+// std::to_chars(first, last, value) for a float: the shortest text that reads back as the same
+// float (where the library lacks it, the fewest significant digits of printf's %g that do).
+inline std::to_chars_result toCharsShortest(char* first, char* last, float value) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value);
+#else
+    std::to_chars_result r{last, std::errc::value_too_large};
+    for (int precision = 1; precision <= 9; ++precision) {
+        r = toCharsGeneral(first, last, value, precision);
+        if (r.ec != std::errc() || std::strtof(std::string(first, r.ptr).c_str(), nullptr) == value) break;
+    }
+    return r;
+#endif
+}
+
 // The bits of a float, as std::bit_cast<uint32_t> gives them.
 inline uint32_t floatBits(float f) {
     uint32_t bits = 0;

@@ -75,12 +75,12 @@ public:
 
     virtual void awake() {}
     virtual void onEnable() {}
+    // The scene's passes visit a behaviour only for the hooks its class defines (or inherits
+    // from a class that does); see frameHooksOf.
     virtual void start() {}
-    // The empty per-frame hooks note that they ran: the behaviour does not override them, and
-    // the scene's passes stop visiting it for them.
-    virtual void update() { emptyHooks_ |= kNoUpdate; }
-    virtual void lateUpdate() { emptyHooks_ |= kNoLateUpdate; }
-    virtual void fixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onApplicationPause(bool paused) {}
@@ -90,11 +90,8 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-protected:
-    // False for engine components whose tick hooks are all empty (colliders, renderers that
-    // only hold data, UI elements): the frame passes skip them. A subclass that adds
-    // update/lateUpdate/fixedUpdate must return true again.
-    virtual bool hasFrameHooks() const { return true; }
+    // The frame hooks a class defines, as a mask of these.
+    static constexpr uint8_t kStart = 1, kUpdate = 2, kLateUpdate = 4, kFixedUpdate = 8;
 
 private:
     friend class Scene;
@@ -103,9 +100,26 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool hookEnabled_ = false;  // onEnable has run without a matching onDisable
-    static constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
-    uint8_t emptyHooks_ = 0;
+    uint8_t frameHooks_ = 0;    // set from its class when it is added (GameObject::addComponent)
 };
+
+// The frame hooks that class T defines itself or inherits from a class below Behaviour that
+// does: a hook whose member pointer still names Behaviour's is the empty default. Read from
+// the type, not from a call, so a hook a class defines always runs, and a behaviour with
+// none (a collider, a renderer, a rule that only hears contacts) costs the passes nothing.
+template <class T>
+constexpr uint8_t frameHooksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::start), void (Behaviour::*)()>) hooks |= Behaviour::kStart;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) hooks |= Behaviour::kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) hooks |= Behaviour::kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) hooks |= Behaviour::kFixedUpdate;
+        return hooks;
+    }
+}
 
 // `c` as a T, or null. Lookups by type run every frame; for a final T the exact type says it
 // all, and comparing it costs a fraction of dynamic_cast's walk up the class tree.

@@ -3,12 +3,15 @@
 #include "engine/Animator.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Log.h"
+#include "engine/RenderPose.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
+#include "engine/UI.h"
 
 #include <algorithm>
 
@@ -79,6 +82,7 @@ void Engine::replaceScene(const std::string& name, const SceneBuilder& builder) 
     scene_ = std::make_unique<Scene>(name);
     gActiveSceneName = name;
     accumulator_ = 0;
+    RenderPose::clear();
     if (builder) scene_->build([&] { builder(*scene_); });
     scene_->flushCloneTraces();
 }
@@ -127,6 +131,7 @@ void Engine::moveKeptObjects() {
 void Engine::frame(float realDeltaTime) {
     if (!scene_) return;
     realDeltaTime = std::max(0.0f, realDeltaTime);
+    const InputTape::FrameScope tapeFrame(realDeltaTime);
     Time::unscaledDeltaTime_ = realDeltaTime;
     Time::unscaledTime_ += realDeltaTime;
     if (paused_) return;  // a paused game accumulates nothing
@@ -146,6 +151,7 @@ void Engine::frame(float realDeltaTime) {
     const bool keeping = hasKeptObjects();
     while (accumulator_ + 1e-7 >= step) {
         accumulator_ -= step;
+        RenderPose::beginStep();
         Time::inFixedStep_ = true;
         Time::deltaTime_ = Time::kFixedDeltaTime;
         scene_->runFixedStep(Time::kFixedDeltaTime);
@@ -170,7 +176,10 @@ void Engine::frame(float realDeltaTime) {
     scene_->flushDestroyed();
     if (kept_) kept_->flushDestroyed();
     if (!toKeep_.empty()) moveKeptObjects();
+    // A field being typed in keeps its text when its scene is left, and it is saved with the frame.
+    if (!pendingLoad_.empty()) UI::endEditing(*scene_);
     if (Settings::dirty()) Settings::save();
+    RenderPose::endFrame(static_cast<float>(accumulator_ / step));
     if (!pendingLoad_.empty()) {
         const std::string name = pendingLoad_;
         pendingLoad_.clear();

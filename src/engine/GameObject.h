@@ -69,13 +69,16 @@ private:
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
+    bool freeing_ = false;  // in the batch of destroyed objects the scene is freeing now
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(*c).frameHooks_ = frameHooksOf<T>();
+    return static_cast<T*>(attach(std::move(c)));
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/InputTape.h"
+
 namespace engine {
 
 std::map<std::string, Input::State> Input::buttons_;
@@ -68,9 +70,27 @@ bool Input::getKeyDown(Key k) {
     return s && s->down;
 }
 
-void Input::pushButton(const std::string& name, bool down) { enqueue(buttons_[name], down); }
+void Input::pushButton(const std::string& name, bool down) {
+    InputTape::note(InputEvent::Kind::Button, name, down);
+    enqueue(buttons_[name], down);
+}
 
-void Input::pushKey(Key k, bool down) { enqueue(keys_[k], down); }
+void Input::pushKey(Key k, bool down) {
+    InputTape::note(InputEvent::Kind::Key, static_cast<int>(k), down);
+    enqueue(keys_[k], down);
+}
+
+void Input::setPointer(const Vec2& screenPixels) {
+    InputTape::note(InputEvent::Kind::Pointer, screenPixels);
+    pendingPointer_ = screenPixels;
+}
+
+void Screen::setSize(int w, int h) {
+    if (w == width_ && h == height_) return;
+    InputTape::note(InputEvent::Kind::Size, Vec2(static_cast<float>(w), static_cast<float>(h)));
+    width_ = w;
+    height_ = h;
+}
 
 void Input::reset() {
     buttons_.clear();

@@ -4,7 +4,8 @@
 // them at the start of each frame. Each button changes at most once per frame, so a press and
 // a release that arrive before the same frame show as "down" in that frame and "up" in the
 // next — a quick tap is never lost. "Fire1" is the primary pointer: mouse button 0 or a touch.
-// Screen positions are pixels with the origin at the bottom-left, y up.
+// Screen positions are pixels with the origin at the bottom-left, y up. Everything fed is
+// noted on the input tape (InputTape.h) while a recording listens.
 #pragma once
 
 #include "engine/Math.h"
@@ -32,7 +33,7 @@ public:
     // Feeding side.
     static void pushButton(const std::string& name, bool down);
     static void pushKey(Key k, bool down);
-    static void setPointer(const Vec2& screenPixels) { pendingPointer_ = screenPixels; }
+    static void setPointer(const Vec2& screenPixels);
     static void reset();
 
     // Called by the engine at the start of a frame.
@@ -55,7 +56,7 @@ class Screen {
 public:
     static int width() { return width_; }
     static int height() { return height_; }
-    static void setSize(int w, int h) { width_ = w; height_ = h; }
+    static void setSize(int w, int h);  // a change is noted on the input tape
 
 private:
     static int width_;

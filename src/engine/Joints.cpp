@@ -112,6 +112,8 @@ float ConeTwistJoint::twistAngle() const {
 
 float HingeJoint::angle() const {
     if (!isMade()) return 0;
+    impl().world->catchUp(impl().own->figure);
+    impl().world->catchUp(impl().other->figure);
     auto& hinge = static_cast<btHingeConstraint&>(*impl().constraint);
     return glm::degrees(hinge.getHingeAngle(hinge.getRigidBodyA().getWorldTransform(), hinge.getRigidBodyB().getWorldTransform()));
 }

@@ -43,7 +43,10 @@ void Rigidbody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
     impl_->isKinematic = on;
-    Trace::kinematic(gameObject().name, on);
+    if (Trace::enabled()) {
+        const GameObject& figure = transform().root().gameObject();
+        Trace::kinematic(gameObject().name, on, &figure == &gameObject() ? std::string() : figure.name);
+    }
     if (impl_->world) impl_->world->refreshMode(*impl_);
 }
 
@@ -214,12 +217,18 @@ btVector3 hitNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorl
 
 struct ClosestHit final : btCollisionWorld::RayResultCallback {
     uint32_t layerMask;
+    const Rigidbody::Impl* ignoring;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
-    explicit ClosestHit(uint32_t mask) : layerMask(mask) {}
+    ClosestHit(uint32_t mask, const Rigidbody* ignore) : layerMask(mask), ignoring(ignore ? &ignore->impl() : nullptr) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (ignoring && proxy->m_clientObject == ignoring->body.get()) return false;
+        return RayResultCallback::needsCollision(proxy);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = hitCollider(r);
         if (!rayTarget(c, layerMask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        if (ignoring && c->impl().body == ignoring) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
@@ -269,11 +278,13 @@ RaycastHit makeHit(const RaySegment& s, float fraction, Collider* c, const btVec
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                const Rigidbody* ignoring) const {
     const auto s = segmentOf(ray, maxDistance);
     if (!s) return std::nullopt;
     impl_->flush();
-    ClosestHit cb(layerMask);
+    impl_->catchUpAlong(s->from, s->to);
+    ClosestHit cb(layerMask, ignoring);
     impl_->world.rayTest(s->from, s->to, cb);
     if (!cb.collider) return std::nullopt;
     return makeHit(*s, cb.m_closestHitFraction, cb.collider, cb.normal);
@@ -284,6 +295,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
     const auto s = segmentOf(ray, maxDistance);
     if (!s) return out;
     impl_->flush();
+    impl_->catchUpAlong(s->from, s->to);
     AllHits cb(layerMask);
     impl_->world.rayTest(s->from, s->to, cb);
     // Bullet reports hits in tree order.
@@ -293,12 +305,18 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistan
     return out;
 }
 
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
-    return currentScene().physics().raycast(ray, maxDistance, layerMask);
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, const Rigidbody* ignoring) {
+    return currentScene().physics().raycast(ray, maxDistance, layerMask, ignoring);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
     return currentScene().physics().raycastAll(ray, maxDistance, layerMask);
+}
+
+void Physics::teleport(Transform& t, const Vec3& position) {
+    t.setPosition(position);
+    for (Rigidbody* body : t.gameObject().getComponentsInChildren<Rigidbody>())
+        if (body->isKinematic() && body->impl().world) body->impl().world->teleported.emplace_back(body);
 }
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

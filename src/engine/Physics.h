@@ -88,6 +88,7 @@ public:
 
     struct Impl;
     Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
 protected:
     void engineActivate() override;
@@ -103,10 +104,6 @@ private:
 };
 
 class Collider : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     ~Collider() override;
     bool isTrigger() const { return trigger_; }
@@ -118,6 +115,7 @@ public:
 
     struct Impl;
     Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
 protected:
     Collider();
@@ -187,8 +185,11 @@ public:
     // trigger-enter and collision-enter events are dispatched (triggers first).
     void step(float dt);
 
+    // The closest hit; with `ignoring`, none of that body's own colliders count (a ball's
+    // sweep from where it was to where it is).
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
-                                      uint32_t layerMask = Layers::DefaultRaycastMask) const;
+                                      uint32_t layerMask = Layers::DefaultRaycastMask,
+                                      const Rigidbody* ignoring = nullptr) const;
     // Sorted by distance.
     std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        uint32_t layerMask = Layers::DefaultRaycastMask) const;
@@ -216,9 +217,15 @@ private:
 class Physics {
 public:
     static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
-                                             uint32_t layerMask = Layers::DefaultRaycastMask);
+                                             uint32_t layerMask = Layers::DefaultRaycastMask,
+                                             const Rigidbody* ignoring = nullptr);
     static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               uint32_t layerMask = Layers::DefaultRaycastMask);
+    // Moves `t` to `position` as a jump, not a motion: every kinematic body on it or below it
+    // arrives there at the next step with zero velocity, so whatever lies there is not struck.
+    // (A plain position write moves a kinematic body at the speed that covers the distance in
+    // one step.) Dynamic bodies teleport as on any transform write, keeping their velocities.
+    static void teleport(Transform& t, const Vec3& position);
 };
 
 }  // namespace engine

@@ -137,6 +137,15 @@ struct Rigidbody::Impl {
     bool isKinematic = false;    // mirror of the component's flag
     bool stepped = false;        // awake at the start of the current step: Bullet moves or pushes it
     int stillSteps = 0;          // kinematic: steps since its pose last changed
+    // A kinematic limb of a figure nothing can touch sits out of Bullet's step (Figure below):
+    // asleep there, with Bullet's pose and bounds allowed to lag `motion.pose` (`behind`).
+    int figure = -1;                     // slot in the world's figures, by root object
+    const Transform* figureRoot = nullptr;
+    bool parked = false;
+    bool behind = false;
+    bool movedThisStep = false;
+    btTransform previousPose = btTransform::getIdentity();  // `motion.pose` a step before
+    float reach = 0;             // radius about the body's origin that holds its shapes
     bool hasChildOffsets = false;  // colliders on descendants: their poses are watched
     bool hasFollowers = false;   // trigger colliders riding on it
     bool wokenInStep = false;    // on the world's `woken` list
@@ -216,6 +225,22 @@ protected:
 // Both proxies are bodies of one jointed group (their user index 3, when positive).
 bool sameArticulation(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
 
+// The kinematic bodies under one root object: a figure standing or walking on its animation.
+// Bullet would refresh every limb's bounds and velocity every step; while no dynamic body or
+// trigger is within reach of the figure, its limbs sit out of the step instead, their poses
+// kept, and they are handed back to Bullet (velocities and bounds as if they had stayed) when
+// something comes near, or caught up at once for a query that passes by.
+struct Figure {
+    const Transform* root = nullptr;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of its kinematic bodies at the last step
+    int kinematic = 0;                    // kinematic bodies seen at the last step
+    int moving = 0;                       // ...and how many of them moved
+    bool dynamic = false;                 // a dynamic body jointed among them
+    bool changed = false;                 // a body was rebuilt or switched since
+    bool parked = false;                  // out of the step now
+    int layer = -1;                       // its bodies' layer; -1 when they differ
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -233,6 +258,8 @@ struct PhysicsWorld::Impl {
         uint32_t layerMasks[32];
         LayerFilter();
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+        // Whether a collider on `layer` (-1: any) may meet the object behind `other`.
+        bool layerMeets(int layer, const btBroadphaseProxy* other) const;
     };
     LayerFilter layerFilter;
 
@@ -246,13 +273,16 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody::Impl*> bodyRegistry;
     std::vector<Joint::Impl*> jointRegistry;
     std::vector<Joint::Impl*> waitingJoints;   // live joints not made yet
+    std::vector<Figure> figures;
     bool jointsMayBeMade = false;              // something joints wait for has changed
     int madeJoints = 0;
     int lastArticulation = 0;
+    uint64_t scaleChangesSeen = ~0ull;  // Transform::scaleChanges() at the last sync
 
     // Per-step scratch, kept to avoid allocations.
     std::vector<Rigidbody::Impl*> awake;        // dynamic bodies awake at the start of the step
     std::vector<Rigidbody::Impl*> woken;        // dynamic bodies Bullet woke during the step
+    std::vector<Ref<Rigidbody>> teleported;     // kinematic bodies jumped since the last step
     std::vector<Rigidbody::Impl*> deepWriteBacks;
     std::vector<Collider::Impl*> wokenStatics;  // awake for this step: they appeared or moved
 
@@ -276,7 +306,17 @@ struct PhysicsWorld::Impl {
     void refreshMode(Rigidbody::Impl& b);  // after a kinematic switch: out, new mode, back in
     void flush();
 
+    // Figures out of the step (PhysicsReach.cpp).
+    void decideFigures();
+    void followBones(Rigidbody::Impl& b, const btTransform& pose);
+    void noteInFigure(Rigidbody::Impl& b);
+    int figureSlot(const Transform* root);
+    void figureChanged(const Rigidbody::Impl& b);
+    void catchUp(int figure);                                  // before a query reads its limbs
+    void catchUpAlong(const btVector3& from, const btVector3& to);  // the figures a ray passes
+
     // Step phases.
+    void applyTeleports();
     void syncBeforeStep(float dt);
     void writeBack(const std::vector<Rigidbody::Impl*>& moved);
     void syncStatics();

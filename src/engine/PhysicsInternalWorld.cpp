@@ -2,6 +2,7 @@
 // synchronisation with scene transforms.
 #include "engine/PhysicsInternal.h"
 #include "engine/PhysicsInternalContacts.h"
+#include "engine/RenderPose.h"
 
 #include "engine/GameObject.h"
 
@@ -231,6 +232,9 @@ void Rigidbody::Impl::setPoseFromTransform() {
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     motion.pose = pose;
+    previousPose = pose;
+    parked = behind = false;
+    figure = -1;
     stamp = poseStamp(t);
     depth = depthOf(t);
 }
@@ -570,6 +574,9 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
     b.applyMode();
     b.applyCcd();
     addBody(b);
+    btVector3 centre;
+    body.getCollisionShape()->getBoundingSphere(centre, b.reach);
+    b.reach += centre.length();
 
     for (Collider::Impl* c : b.colliders) {
         if (c->placement != P::BodyTrigger) continue;
@@ -589,6 +596,7 @@ void PhysicsWorld::Impl::rebuild(Rigidbody::Impl& b) {
 
 void PhysicsWorld::Impl::refreshMode(Rigidbody::Impl& b) {
     if (!b.inWorld || b.dirty) return;  // a pending rebuild applies the mode
+    figureChanged(b);
     removeBody(b);
     b.setPoseFromTransform();
     b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -604,6 +612,22 @@ void PhysicsWorld::Impl::teleport(Rigidbody::Impl& b) {
     b.setPoseFromTransform();
     b.body->activate(true);
     b.updateFollowers();
+}
+
+// Bullet takes a kinematic body's velocity for a step from its pose before the step to the new
+// one; a jump has both at the new pose, so it moves nothing it lands on.
+void PhysicsWorld::Impl::applyTeleports() {
+    for (const Ref<Rigidbody>& r : teleported) {
+        Rigidbody* rb = r.get();
+        if (!rb || !rb->isKinematic()) continue;
+        Rigidbody::Impl& b = rb->impl();
+        if (b.world != this || !b.inWorld || b.dirty) continue;  // a rebuild starts at rest anyway
+        b.setPoseFromTransform();
+        b.updateFollowers();
+        b.stillSteps = 0;
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    teleported.clear();
 }
 
 bool PhysicsWorld::Impl::shapesStale(const Rigidbody::Impl& b) const {
@@ -654,6 +678,11 @@ void PhysicsWorld::Impl::syncStatics() {
 
 void PhysicsWorld::Impl::syncBeforeStep(float dt) {
     awake.clear();
+    // A moved body's shapes are rebuilt when a scale up its chain changed; with no scale
+    // written anywhere since the last step there is nothing to look for.
+    const bool scalesChanged = Transform::scaleChanges() != scaleChangesSeen;
+    scaleChangesSeen = Transform::scaleChanges();
+    decideFigures();
     const size_t n = bodies.size();
     for (size_t i = 0; i < n; ++i) {
         // Most bodies sleep and only their pose stamp is read: fetch ahead, it is all misses.
@@ -667,16 +696,17 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
         // A root's stamp is its version; re-parenting moves the version, and the full stamp then
         // takes over with the new depth.
         const uint64_t s = b.depth == 0 ? t.version() : poseStamp(t);
+        b.movedThisStep = false;
         if (s != b.stamp) {
-            if (shapesStale(b)) {
+            if (scalesChanged && shapesStale(b)) {
                 rebuild(b);
             } else if (b.kinematic()) {
-                b.motion.pose = b.bodyPose(worldPose(t));
+                followBones(b, b.bodyPose(worldPose(t)));
                 b.stamp = s;
                 b.depth = depthOf(t);
                 b.updateFollowers();
                 b.stillSteps = 0;
-                if (!b.body->isActive()) b.body->forceActivationState(DISABLE_DEACTIVATION);
+                if (!b.parked && !b.body->isActive()) b.body->forceActivationState(DISABLE_DEACTIVATION);
             } else {
                 teleport(b);
             }
@@ -685,6 +715,10 @@ void PhysicsWorld::Impl::syncBeforeStep(float dt) {
             // moves again, and it stops waking and pushing on whatever rests against it.
             b.body->forceActivationState(ISLAND_SLEEPING);
         }
+        if (b.kinematic())
+            noteInFigure(b);
+        else if (b.figure >= 0 && !b.joints.empty())
+            figures[static_cast<size_t>(b.figure)].dynamic = true;
         if (b.hasChildOffsets) syncChildOffsets(b);
         btRigidBody& body = *b.body;
         const bool before = b.stepped;
@@ -721,7 +755,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
         }
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
         Transform& t = *b->xform;
-        t.setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        RenderPose::placeStepped(t, toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->stamp = poseStamp(t);
         b->updateFollowers();
     }
@@ -733,7 +767,7 @@ void PhysicsWorld::Impl::writeBack(const std::vector<Rigidbody::Impl*>& moved) {
     });
     for (Rigidbody::Impl* b : deepWriteBacks) {
         const btTransform pose = b->objectPose(b->body->getWorldTransform());
-        b->xform->setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
+        RenderPose::placeStepped(*b->xform, toVec(pose.getOrigin()), toQuat(pose.getRotation()));
         b->updateFollowers();
     }
     for (Rigidbody::Impl* b : deepWriteBacks) b->stamp = poseStamp(*b->xform);
@@ -754,6 +788,7 @@ void PhysicsWorld::step(float dt) {
     w.flush();
     w.syncStatics();
     w.flush();
+    w.applyTeleports();
     w.syncBeforeStep(dt);
     const auto start = std::chrono::steady_clock::now();
     w.world.stepSimulation(dt, 1, dt);

@@ -38,6 +38,12 @@ bool PhysicsWorld::Impl::LayerFilter::needBroadphaseCollision(btBroadphaseProxy*
     return (layerMasks[la] >> lb & 1u) != 0;
 }
 
+bool PhysicsWorld::Impl::LayerFilter::layerMeets(int layer, const btBroadphaseProxy* other) const {
+    const int lo = layerOf(other);
+    if (!validLayer(layer) || !validLayer(lo)) return true;
+    return (layerMasks[layer] >> lo & 1u) != 0;
+}
+
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (!validLayer(a) || !validLayer(b)) return;
     uint32_t* masks = impl_->layerFilter.layerMasks;

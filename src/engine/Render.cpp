@@ -62,7 +62,15 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
 
 // ---- TrailRenderer ---------------------------------------------------------------------
 
+namespace {
+thread_local bool gDrawing = true;
+}  // namespace
+
+bool Drawing::active() { return gDrawing; }
+void Drawing::setActive(bool on) { gDrawing = on; }
+
 void TrailRenderer::lateUpdate() {
+    if (!gDrawing) return;
     const float now = Time::time();
     const auto expired = [&](const Point& p) { return now - p.time > time; };
     points_.erase(std::remove_if(points_.begin(), points_.end(), expired), points_.end());
@@ -104,7 +112,7 @@ void ParticleSystem::play() {
     playing_ = true;
     elapsed_ = 0;
     emitDebt_ = 0;
-    emit(burst);
+    if (gDrawing) emit(burst);
 }
 
 void ParticleSystem::emit(int n) {
@@ -133,6 +141,7 @@ void ParticleSystem::emit(int n) {
 }
 
 void ParticleSystem::update() {
+    if (!gDrawing) return;
     const float dt = Time::deltaTime();
     for (Particle& p : particles_) {
         p.age += dt;

@@ -1,7 +1,7 @@
 // What the platform draws: renderers, cameras and the scene's render settings.
 // Plain data plus a little per-frame bookkeeping (trails record their path, particle systems
-// simulate their particles) so that headless runs and the window see the same state.
-// No SDL or GL in here.
+// simulate their particles), done only while something draws: nothing the game decides reads
+// it, so a headless match leaves it out. No SDL or GL in here.
 #pragma once
 
 #include "engine/Component.h"
@@ -12,6 +12,14 @@
 #include <vector>
 
 namespace engine {
+
+// Whether anything draws this thread's scenes (on unless switched off). While off, trails
+// record nothing and particle systems emit and move no particles.
+class Drawing {
+public:
+    static bool active();
+    static void setActive(bool on);
+};
 
 // The shapes and sizes of the primitives are listed in Meshes.h (cube 1×1×1, sphere 1 across,
 // cylinder and capsule 1 across and 2 high, plane 10×10 facing up, quad 1×1 facing -z, ...).
@@ -41,10 +49,6 @@ struct MeshData {
 };
 
 class MeshRenderer final : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     PrimitiveMesh primitive = PrimitiveMesh::Cube;
     std::shared_ptr<const MeshData> mesh;  // used when primitive is None
@@ -63,10 +67,6 @@ public:
 // bone gets a head with hair, a "hand" bone a fist (gloved when `hasGloves`). A figure with no
 // bones is drawn standing at its object. The figure's blob shadow lies under its first bone.
 class FigureRenderer final : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     Color shirt = Color::hex(0x2e6fd8);
     Color shorts = Color::white();
@@ -86,10 +86,6 @@ public:
 };
 
 class LineRenderer : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void setPositionCount(int n) { positions_.resize(static_cast<size_t>(n < 0 ? 0 : n), Vec3(0)); }
@@ -166,10 +162,6 @@ private:
 
 // Text shown in the world (names over the kickers, the rising "+1").
 class TextMesh : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced
@@ -182,10 +174,6 @@ private:
 };
 
 class Camera : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;

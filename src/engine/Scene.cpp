@@ -30,23 +30,16 @@ inline bool Scene::callable(const Behaviour* b) {
     return b && b->hookEnabled_ && !b->destroying_ && !b->gameObject_->destroying_;
 }
 
-void Scene::dropEmptyHooks(std::vector<Behaviour*>& pass, uint8_t hook) {
-    std::erase_if(pass, [hook](const Behaviour* b) { return (b->emptyHooks_ & hook) != 0; });
-}
-
-// One pass over the started behaviours that may have `hook`; behaviours added meanwhile wait
+// One pass over the started behaviours that have the hook; behaviours added meanwhile wait
 // for the next frame.
 template <class Call>
-void Scene::runPass(std::vector<Behaviour*>& pass, uint8_t hook, Call call) {
-    bool prune = false;
+void Scene::runPass(std::vector<Behaviour*>& pass, Call call) {
     const size_t n = pass.size();
     for (size_t i = 0; i < n && i < pass.size(); ++i) {
         Behaviour* b = pass[i];
         if (!callable(b) || !b->started_) continue;
         call(*b);
-        prune |= (b->emptyHooks_ & hook) != 0;
     }
-    if (prune) dropEmptyHooks(pass, hook);
 }
 
 template <class Pred>
@@ -139,12 +132,11 @@ GameObject* Scene::instantiate(const Template& t, const Vec3& position, const Qu
 void Scene::onComponentAttached(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
-        if (b->hasFrameHooks()) {
-            starting_.push_back(b);
-            fixedTickers_.push_back(b);
-            updateTickers_.push_back(b);
-            lateTickers_.push_back(b);
-        }
+        const uint8_t hooks = b->frameHooks_;
+        if (hooks) starting_.push_back(b);  // started before its first tick, whichever that is
+        if (hooks & (Behaviour::kFixedUpdate | Behaviour::kStart)) fixedTickers_.push_back(b);
+        if (hooks & Behaviour::kUpdate) updateTickers_.push_back(b);
+        if (hooks & Behaviour::kLateUpdate) lateTickers_.push_back(b);
     }
     if (buildDepth_ > 0) {
         c.pendingAwake_ = true;
@@ -324,15 +316,15 @@ void Scene::flushDestroyed() {
         }
         if (!objs.empty()) {
             // Only this batch: objects destroyed by the hooks above wait for their own hooks.
-            const std::unordered_set<const GameObject*> batch(objs.begin(), objs.end());
+            for (GameObject* o : objs) o->freeing_ = true;
             for (GameObject* o : objs) {
                 Transform& t = o->transform();
-                if (t.parent_ && batch.count(&t.parent_->gameObject()) == 0) {
+                if (t.parent_ && !t.parent_->gameObject().freeing_) {
                     auto& sib = t.parent_->children_;
                     sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
                 }
             }
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return batch.count(o.get()) > 0; });
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
         }
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });
@@ -360,6 +352,9 @@ Camera* Scene::mainCamera() const {
 
 // ---- frame steps ----
 
+// A behaviour that defines start() waits in this pass too, so that a fixed step that comes
+// before its first frame starts it in its place among the others, before the physics steps;
+// once started, one without fixedUpdate() leaves the pass.
 void Scene::runFixedStep(float fixedDeltaTime) {
     bool prune = false;
     const size_t n = fixedTickers_.size();
@@ -371,10 +366,13 @@ void Scene::runFixedStep(float fixedDeltaTime) {
             b->start();
             if (!callable(b)) continue;
         }
-        b->fixedUpdate();
-        prune |= (b->emptyHooks_ & Behaviour::kNoFixedUpdate) != 0;
+        if (b->frameHooks_ & Behaviour::kFixedUpdate)
+            b->fixedUpdate();
+        else
+            prune = true;
     }
-    if (prune) dropEmptyHooks(fixedTickers_, Behaviour::kNoFixedUpdate);
+    if (prune)
+        std::erase_if(fixedTickers_, [](const Behaviour* b) { return b->started_ && !(b->frameHooks_ & Behaviour::kFixedUpdate); });
     physics_->step(fixedDeltaTime);
 }
 
@@ -392,10 +390,10 @@ void Scene::runStartAndUpdate() {
         }
     }
     if (started) std::erase_if(starting_, [](const Behaviour* b) { return b->started_; });
-    runPass(updateTickers_, Behaviour::kNoUpdate, [](Behaviour& b) { b.update(); });
+    runPass(updateTickers_, [](Behaviour& b) { b.update(); });
 }
 
-void Scene::runLateUpdate() { runPass(lateTickers_, Behaviour::kNoLateUpdate, [](Behaviour& b) { b.lateUpdate(); }); }
+void Scene::runLateUpdate() { runPass(lateTickers_, [](Behaviour& b) { b.lateUpdate(); }); }
 
 void Scene::runApplicationPause(bool paused) {
     const size_t n = behaviours_.size();

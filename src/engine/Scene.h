@@ -94,10 +94,8 @@ private:
     void forgetDestroyedBehaviours();  // before they are freed, in one pass
     void markDestroying(GameObject& object);
     static bool callable(const Behaviour* b);
-    // Drops from a pass the behaviours whose base-class hook ran there: they do not have it.
-    static void dropEmptyHooks(std::vector<Behaviour*>& pass, uint8_t hook);
     template <class Call>
-    static void runPass(std::vector<Behaviour*>& pass, uint8_t hook, Call call);
+    static void runPass(std::vector<Behaviour*>& pass, Call call);
     template <class Pred>
     void eraseFromPasses(Pred pred);
 

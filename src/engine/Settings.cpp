@@ -2,6 +2,7 @@
 
 #include "engine/CharConv.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "engine/Trace.h"
 
 #include <nlohmann/json.hpp>
@@ -39,8 +40,6 @@ constexpr int kMaxEvidence = 1000;
 // Nesting no settings file needs; copying or writing a document nested far deeper (a 1 MiB
 // file holds half a million levels) would exhaust the stack.
 constexpr int kMaxDepth = 64;
-// How many symlinks are followed to find the file itself.
-constexpr int kMaxLinks = 40;
 
 // The document as it was read, key by key: written back unchanged until the game sets or
 // deletes the key, so keys of later versions and values of kinds this one does not use survive.
@@ -180,7 +179,8 @@ std::optional<Settings::Value> decodeValue(const Json& j) {
 // ---- Files.
 
 struct Loaded {
-    enum Kind { Missing, Bad, Good } kind = Missing;
+    // Unreadable: the file is there but not ours to read (a permission error); not a bad file.
+    enum Kind { Missing, Bad, Unreadable, Good } kind = Missing;
     Values values;  // what could be read as the game's types
     Json asRead;    // every key as it was
     std::string bytes;
@@ -243,8 +243,11 @@ std::optional<std::string> readCapped(int fd) {
 Loaded load(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) return {};
-        return bad(errorText("cannot open it"));
+        const int err = errno;
+        if (err == ENOENT) return {};
+        Loaded out = bad(errorText("cannot open it"));
+        if (err == EACCES || err == EPERM) out.kind = Loaded::Unreadable;
+        return out;
     }
     struct stat st {};
     std::optional<std::string> bytes;
@@ -288,36 +291,12 @@ std::optional<std::string> writeAll(int fd, const std::string& bytes) {
     return std::nullopt;
 }
 
-std::optional<std::string> syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errorText("cannot open the folder " + folder);
-    // EINVAL: the file system has no folder sync to offer, so the rename is as durable as it gets.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    const std::optional<std::string> problem =
-        ok ? std::nullopt : std::optional(errorText("folder sync failed"));
-    ::close(fd);
-    return problem;
-}
-
 // Replaces `path` with `bytes` so that a crash at any moment leaves the old or the new file.
 // Returns what went wrong, if anything.
 std::optional<std::string> writeDurably(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    // A leftover of a killed save is ours to drop; creating afresh never opens a FIFO or a link.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return errorText("cannot create " + temp);
-    std::optional<std::string> problem = writeAll(fd, bytes);
-    if (!problem && ::fsync(fd) != 0) problem = errorText("fsync failed");
-    if (::close(fd) != 0 && !problem) problem = errorText("close failed");
-    if (!problem && ::rename(temp.c_str(), path.c_str()) != 0) problem = errorText("rename failed");
-    if (problem) {
-        ::unlink(temp.c_str());
-        return *problem + "; the old file is kept";
-    }
-    if (auto folderProblem = syncFolder(folderOf(path)))
-        return *folderProblem + "; the new file may not survive a power loss";
-    return std::nullopt;
+    std::string problem = writeFileSafely(path, bytes, 0600);
+    if (problem.empty()) return std::nullopt;
+    return problem;
 }
 
 std::string evidenceName(const std::string& path, int n) {
@@ -371,47 +350,19 @@ Kept copyAsEvidence(const std::string& path, const std::string& bytes) {
 
 // ---- Examining the path before anything is read, renamed or written.
 
-struct Examined {
-    std::string path;     // the file itself, symlinks followed
-    std::string problem;  // why the settings cannot live there
-};
-
-std::string joinLink(const std::string& linkPath, const std::string& target) {
-    if (!target.empty() && target[0] == '/') return target;
-    return folderOf(linkPath) + "/" + target;
-}
-
-// Follows symlinks to the file they name; a missing file is fine, anything but a regular file
-// or an error other than "not found" is a problem.
-Examined examine(const std::string& path) {
-    std::string current = path;
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0) {
-            if (errno == ENOENT) return {current, ""};
-            return {current, std::strerror(errno)};
-        }
-        if (S_ISREG(st.st_mode)) return {current, ""};
-        if (!S_ISLNK(st.st_mode)) return {current, "it is not a regular file"};
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return {current, std::strerror(errno)};
-        target.resize(static_cast<size_t>(n));
-        current = joinLink(current, target);
-    }
-    return {current, std::strerror(ELOOP)};
-}
-
 // The problem with the settings file or the names kept beside it, if any.
-std::string examineAll(Examined& main) {
-    main = examine(main.path);
+std::string examineAll(FileTarget& main) {
+    main = resolveFileTarget(main.path);
     if (!main.problem.empty()) return main.problem;
-    const Examined backup = examine(main.path + ".bak");
+    const FileTarget backup = resolveFileTarget(main.path + ".bak");
     if (!backup.problem.empty()) return "its backup " + main.path + ".bak: " + backup.problem;
-    struct stat st {};
-    const std::string longest = main.path + ".bak" + kLongestEvidenceSuffix;
-    if (::lstat(longest.c_str(), &st) != 0 && errno == ENAMETOOLONG)
-        return "the name is too long to keep copies beside it";
+    // The longest names made beside it: a kept copy of a bad backup, the backup's temporary file.
+    for (const char* suffix : {kLongestEvidenceSuffix.c_str(), ".tmp.XXXXXX"}) {
+        struct stat st {};
+        const std::string longest = main.path + ".bak" + suffix;
+        if (::lstat(longest.c_str(), &st) != 0 && errno == ENAMETOOLONG)
+            return "the name is too long to keep copies beside it";
+    }
     return "";
 }
 
@@ -456,10 +407,29 @@ void Settings::openInMemory() {
     asRead() = AsRead{};
 }
 
+void Settings::detachFromFile() {
+    path_.clear();
+    dirty_ = false;
+    onDisk_.reset();
+    failing_ = false;
+}
+
+std::string Settings::document() { return encode(values_, asRead().values).dump(); }
+
+std::string Settings::openDocument(const std::string& json) {
+    openInMemory();
+    Loaded doc = decode(json);
+    if (doc.kind != Loaded::Good) return doc.problem;
+    values_ = std::move(doc.values);
+    asRead().values = std::move(doc.asRead);
+    asRead().bytes = std::move(doc.bytes);
+    return "";
+}
+
 std::string Settings::open(const std::string& path) {
     openInMemory();
     makeFolders(folderOf(path));
-    Examined file{path, ""};
+    FileTarget file{path, ""};
     if (const std::string problem = examineAll(file); !problem.empty())
         return "cannot use the settings file " + path + ": " + problem;
     path_ = file.path;
@@ -477,6 +447,14 @@ std::string Settings::open(const std::string& path) {
     }
     const std::string backupPath = path_ + ".bak";
     Loaded backup = load(backupPath);
+    // A file another user keeps from us is no damage to repair: leave it all as it is.
+    for (const auto& [loaded, name] : {std::pair(&main, path_), std::pair(&backup, backupPath)}) {
+        if (loaded->kind != Loaded::Unreadable) continue;
+        const std::string problem = "cannot use the settings file " + path + ": " +
+                                    (name == path_ ? "" : "its backup " + name + ": ") + loaded->problem;
+        openInMemory();
+        return problem;
+    }
     if (main.kind == Loaded::Missing && backup.kind == Loaded::Missing) return "";  // first run
 
     std::string warning = "settings file " + path_;
@@ -548,6 +526,13 @@ int Settings::getInt(const std::string& key, int fallback) {
     }
     judgeStored(key, "a whole number");
     return fallback;
+}
+
+int Settings::getCount(const std::string& key) {
+    const int v = getInt(key, 0);
+    if (v >= 0) return v;
+    judgeStored(key, "a count of 0 or more");
+    return 0;
 }
 
 float Settings::getFloat(const std::string& key, float fallback) {
@@ -633,11 +618,12 @@ bool Settings::write(bool backUpPrevious) {
         dirty_ = false;
         return true;
     }
-    if (!problem && onDisk_ && backUpPrevious) {
-        if (auto backupProblem = writeDurably(path_ + ".bak", *onDisk_); backupProblem && !failing_)
-            Log::warning("could not keep the backup of " + path_ + ": " + *backupProblem);
-    }
+    std::optional<std::string> backupProblem;
+    if (!problem && onDisk_ && backUpPrevious) backupProblem = writeDurably(path_ + ".bak", *onDisk_);
     if (!problem) problem = writeDurably(path_, bytes);
+    // A folder that takes no file fails both writes: that is one failure to report.
+    if (backupProblem && !problem && !failing_)
+        Log::warning("could not keep the backup of " + path_ + ": " + *backupProblem);
     if (problem) {
         if (!failing_)
             Log::warning("could not save settings to " + path_ + ": " + *problem);

@@ -13,8 +13,9 @@
 // beside it, and returns the fallback; a whole float (7.0) reads as the int 7.
 // A symlinked file is read and saved through to its target. A path that cannot be examined
 // (a folder on the way that is a file or not searchable, a name too long for the kept copies)
-// or that is no regular file (a device, a FIFO) is never read, renamed or replaced: open()
-// says why and the settings live in memory only.
+// or that is no regular file (a device, a FIFO), and a file or backup the game may not read
+// (another user's), is never read, renamed or replaced: open() says why and the settings live
+// in memory only. Files are written by writeFileSafely (SafeFile.h).
 // Strings are any bytes: valid UTF-8 is stored as a JSON string, anything else as its hex.
 // Floats that JSON cannot hold (inf, nan) are stored by name. Every change is traced as a
 // "setting" event.
@@ -35,6 +36,13 @@ public:
     // path cannot hold the settings, if it cannot; the settings are then in memory only.
     static std::string open(const std::string& path);
     static void openInMemory();  // tests: nothing touches the disk
+    // Keeps what is loaded but never writes again: later changes live in memory only and the
+    // file is left exactly as it was (a batch of matches replaying fixed progress).
+    static void detachFromFile();
+    // The settings as one JSON document, as the file would hold them now (recordings keep it).
+    static std::string document();
+    // In memory only, from such a document (replays); why it cannot be read, if it cannot.
+    static std::string openDocument(const std::string& json);
     static const std::string& path() { return path_; }
     static std::string defaultPath();  // $XDG_DATA_HOME/football/settings.json, or ~/.local/share/...
 
@@ -45,6 +53,9 @@ public:
     static int getInt(const std::string& key, int fallback = 0);
     static float getFloat(const std::string& key, float fallback = 0);
     static std::string getString(const std::string& key, const std::string& fallback = "");
+    // A stored count (a level): a negative one is read as 0 and reported as a value of the wrong
+    // type is, the file keeping it as it was.
+    static int getCount(const std::string& key);
     static void setInt(const std::string& key, int v);
     static void setFloat(const std::string& key, float v);
     static void setString(const std::string& key, const std::string& v);

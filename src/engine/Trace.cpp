@@ -117,12 +117,27 @@ void Trace::timescale(float scale) {
     if (enabled_) emit("timescale", number(scale));
 }
 
-void Trace::kinematic(const std::string& objectName, bool on) {
-    if (enabled_) emit("kinematic", quote(objectName) + (on ? " true" : " false"));
+void Trace::kinematic(const std::string& objectName, bool on, const std::string& figureName) {
+    if (!enabled_) return;
+    std::string detail = quote(objectName) + (on ? " true" : " false");
+    if (!figureName.empty()) detail += " of " + quote(figureName);
+    emit("kinematic", detail);
+}
+
+void Trace::contact(const std::string& objectName, const std::string& otherName) {
+    if (enabled_) emit("contact", quote(objectName) + " " + quote(otherName));
+}
+
+void Trace::streak(int goalsInARow) {
+    if (enabled_) emit("streak", std::to_string(goalsInARow));
 }
 
 void Trace::trigger(const std::string& objectName, const std::string& triggerName) {
     if (enabled_) emit("trigger", quote(objectName) + " " + quote(triggerName));
+}
+
+void Trace::cross(const std::string& objectName, float x, float y) {
+    if (enabled_) emit("cross", quote(objectName) + " " + number(x) + " " + number(y));
 }
 
 void Trace::anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue) {

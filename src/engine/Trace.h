@@ -1,6 +1,7 @@
 // The engine trace: with --trace, one line per observable event on stderr, each starting with
-// the game time. Format and event kinds are documented in docs/trace.md. Game code never
-// writes trace lines itself; the engine writes them where the events happen.
+// the game time. Format and event kinds are documented in docs/trace.md. The engine writes
+// them where the events happen; game code writes only the two lines of the match's rules
+// (`contact`, `streak`), through their helpers here.
 //
 // A line is "<game time, 3 decimals> <event> <detail>", e.g. `2.017 active "PlayPanel" true`.
 // Names and texts are quoted with quote(); numbers are written with number(). The typed helpers
@@ -17,8 +18,8 @@ public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     // `event` is one word (clone, destroy, text, active, audio, haptic, vibrate, sdk, scene,
-    // setting, timescale, kinematic, trigger, anim, animevent); `detail` the rest of the line. Nothing
-    // happens while the trace is disabled.
+    // setting, timescale, kinematic, trigger, anim, animevent, contact, streak, cross); `detail`
+    // the rest of the line. Nothing happens while the trace is disabled.
     static void emit(const std::string& event, const std::string& detail);
     // Receives each whole line (without the newline) instead of stderr; empty restores stderr.
     static void setSink(std::function<void(const std::string&)> sink);  // tests
@@ -41,12 +42,20 @@ public:
     static void scene(const std::string& name);
     static void setting(const std::string& key, const std::string& formattedValue);
     static void timescale(float scale);
-    static void kinematic(const std::string& objectName, bool on);  // a body switched kinematic or dynamic
+    // A body switched kinematic or dynamic; a limb's line also names its figure (the root).
+    static void kinematic(const std::string& objectName, bool on, const std::string& figureName = "");
     // A collider entered a trigger: the entering collider's object, then the trigger's.
     static void trigger(const std::string& objectName, const std::string& triggerName);
     // An animation parameter that changed; `formattedValue` is a number or true/false.
     static void anim(const std::string& objectName, const std::string& parameter, const std::string& formattedValue);
     static void animEvent(const std::string& objectName, const std::string& operation);
+    // A ball's first touch of something whose rule decides the shot (a miss collider, the
+    // keeper's gloves, a figure): the ball, then what it touched.
+    static void contact(const std::string& objectName, const std::string& otherName);
+    // The player's goals in a row changed.
+    static void streak(int goalsInARow);
+    // An object's centre passed through a watched plane (CrossingTrace.h), at world x and y.
+    static void cross(const std::string& objectName, float x, float y);
 
 private:
     static bool enabled_;

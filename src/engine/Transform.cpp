@@ -32,7 +32,13 @@ Transform* Transform::find(const std::string& childName) const {
     return nullptr;
 }
 
+namespace {
+thread_local uint64_t gScaleChanges = 0;
+}  // namespace
+
 void Transform::touch() { ++version_; }
+
+uint64_t Transform::scaleChanges() { return gScaleChanges; }
 
 void Transform::setParent(Transform* p, bool keepWorld) {
     if (p == parent_) return;
@@ -46,6 +52,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    ++gScaleChanges;
     if (keepWorld) {
         const Vec3 ps = p ? p->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
@@ -59,7 +66,11 @@ void Transform::setParent(Transform* p, bool keepWorld) {
 
 void Transform::setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
 void Transform::setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
-void Transform::setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    ++gScaleChanges;
+    touch();
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;

@@ -66,6 +66,9 @@ public:
     // Bumped on every change of this transform's local pose or parent; physics uses it to
     // notice teleports of dynamic bodies and moves of kinematic ones.
     uint64_t version() const { return version_; }
+    // Counts the scale writes and re-parentings on this thread: while it stands still, no
+    // transform's lossy scale has changed, so physics need not walk the parents to look.
+    static uint64_t scaleChanges();
 
 private:
     friend class GameObject;

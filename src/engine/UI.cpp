@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/Transform.h"
@@ -125,6 +126,24 @@ size_t codepoints(const std::string& s) {
     return n;
 }
 
+std::string typeable(const std::string& s, size_t maxCodepoints) {
+    std::string accepted;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size() && count < maxCodepoints;) {
+        const size_t n = sequenceLength(s, i);
+        if (n == 0) {  // a stray byte is dropped, the rest still counts
+            ++i;
+            continue;
+        }
+        if (!controlCharacter(s, i, n)) {
+            accepted.append(s, i, n);
+            ++count;
+        }
+        i += n;
+    }
+    return accepted;
+}
+
 }  // namespace Utf8
 
 size_t TextInput::caret() const {
@@ -150,24 +169,11 @@ size_t TextInput::insert(const std::string& utf8) {
     size_t room = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
     const size_t used = Utf8::codepoints(text);
     room = used >= room ? 0 : room - used;
-    std::string accepted;
-    size_t count = 0;
-    for (size_t i = 0; i < utf8.size() && count < room;) {
-        const size_t n = sequenceLength(utf8, i);
-        if (n == 0) {  // a stray byte is dropped, the rest still counts
-            ++i;
-            continue;
-        }
-        if (!controlCharacter(utf8, i, n)) {
-            accepted.append(utf8, i, n);
-            ++count;
-        }
-        i += n;
-    }
+    const std::string accepted = Utf8::typeable(utf8, room);
     const size_t at = caret();
     text.insert(at, accepted);
     caret_ = at + accepted.size();
-    return count;
+    return Utf8::codepoints(accepted);
 }
 
 void TextInput::backspace() {
@@ -292,6 +298,7 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH) {
 }
 
 bool dispatchClick(Scene& scene, const Vec2& screenPx) {
+    InputTape::note(InputEvent::Kind::Click, screenPx);
     const std::vector<Placed> placed =
         layout(scene, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
@@ -310,6 +317,45 @@ bool dispatchClick(Scene& scene, const Vec2& screenPx) {
     }
     unfocusInputs(scene, nullptr);
     return false;
+}
+
+TextInput* focusedInput(const Scene& scene) {
+    for (TextInput* in : scene.liveComponents<TextInput>())
+        if (in->focused) return in;
+    return nullptr;
+}
+
+void typeText(const Scene& scene, const std::string& utf8) {
+    InputTape::note(InputEvent::Kind::Text, utf8);
+    if (TextInput* in = focusedInput(scene)) {
+        in->composition.clear();
+        in->insert(utf8);
+    }
+}
+
+void composeText(const Scene& scene, const std::string& utf8) {
+    InputTape::note(InputEvent::Kind::Compose, utf8);
+    if (TextInput* in = focusedInput(scene)) in->composition = utf8;
+}
+
+void editText(const Scene& scene, TextEdit edit) {
+    InputTape::note(InputEvent::Kind::Edit, static_cast<int>(edit));
+    TextInput* in = focusedInput(scene);
+    if (!in) return;
+    switch (edit) {
+        case TextEdit::Backspace: in->backspace(); break;
+        case TextEdit::Delete: in->deleteForward(); break;
+        case TextEdit::Left: in->moveCaret(-1); break;
+        case TextEdit::Right: in->moveCaret(1); break;
+        case TextEdit::Home: in->caretToStart(); break;
+        case TextEdit::End: in->caretToEnd(); break;
+        case TextEdit::Commit: in->endEdit(); break;
+    }
+}
+
+// Through the tape like any edit, so a replay ends the typing where the recording did.
+void endEditing(const Scene& scene) {
+    if (focusedInput(scene)) editText(scene, TextEdit::Commit);
 }
 
 }  // namespace UI

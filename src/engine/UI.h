@@ -15,8 +15,10 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/InputTape.h"
 #include "engine/Math.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,10 +39,6 @@ struct Picture {
 };
 
 class UIElement : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -54,10 +52,6 @@ public:
 };
 
 class Canvas : public Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
-
-public:
 public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
@@ -85,12 +79,18 @@ private:
 
 enum class TextAlign { Left, Center, Right };
 
+// One line of text, never broken: wider than its rectangle, it is drawn smaller down to
+// `minFontSize`, and cut with an ellipsis if it still does not fit (platform/TextFit.h). A
+// paragraph (`wrap`) is broken into lines at its rectangle's width instead.
 class UIText final : public UIElement {
 public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t);  // traced
     Color color = Color::white();
     float fontSize = 64;  // reference-canvas units
+    float minFontSize = 0;  // the smallest size it shrinks to; 0: 0.6 of fontSize
+    bool wrap = false;      // a paragraph: lines broken at the width, never shrunk or cut
+    float smallestFontSize() const { return minFontSize > 0 ? std::min(minFontSize, fontSize) : 0.6f * fontSize; }
     TextAlign align = TextAlign::Center;
     bool bold = true;
     bool outline = false;
@@ -142,6 +142,9 @@ namespace Utf8 {
 bool valid(const std::string& s);
 size_t codepoints(const std::string& s);
 bool blank(const std::string& s);  // empty, or only Unicode white space
+// What a text field takes of `s` when it is typed: its well-formed code points that are no
+// control characters, at most `maxCodepoints` of them (stray bytes are dropped, not counted).
+std::string typeable(const std::string& s, size_t maxCodepoints);
 }  // namespace Utf8
 
 class Scene;
@@ -171,6 +174,16 @@ Vec2 screenToCanvas(const Vec2& screenPx, float screenW, float screenH);
 // A press that ended at `screenPx`: clicks the topmost interactable button under it, or
 // focuses the text input under it (unfocusing the others). True when something took it.
 bool dispatchClick(Scene& scene, const Vec2& screenPx);
+// Ends the editing of a focused text field (its onEndEdit runs, as on Return): the field loses
+// focus when the window does, on Esc, and when its scene is left, and keeps what was typed.
+void endEditing(const Scene& scene);
+
+// The player's typing, into the focused text input (nothing happens without one); each is
+// noted on the input tape. Typed text replaces the input method's pending composition.
+TextInput* focusedInput(const Scene& scene);
+void typeText(const Scene& scene, const std::string& utf8);
+void composeText(const Scene& scene, const std::string& utf8);
+void editText(const Scene& scene, TextEdit edit);  // Commit ends the editing
 
 }  // namespace UI
 

@@ -5,10 +5,7 @@
 #include "engine/Render.h"
 #include "engine/Transform.h"
 #include "goal/KeeperRecord.h"
-#include "match/AudioManager.h"
-#include "match/ScoreManager.h"
-#include "opponents/AIForceToBall.h"
-#include "shot/ForceToBall.h"
+#include "shot/BallBehaviour.h"
 
 #include <initializer_list>
 #include <utility>
@@ -93,16 +90,16 @@ void GoalKeeper::SetAnimLOrR() {
     _anim->setFloat("Right", towardsLeft ? 0.0f : 1.0f);
 }
 
-void GoalKeeper::SetAnim(GameManager::Direction _balldirection) {
+void GoalKeeper::SetAnim(Direction _balldirection) {
     // A keeper knocked over earlier in this frame is already on its way out: it dives no more.
     if (!enabled() || !isLive()) return;
     startRoutine(PlayAnim(_balldirection));
 }
 
-engine::Routine GoalKeeper::PlayAnim(GameManager::Direction _balldirection) {
+engine::Routine GoalKeeper::PlayAnim(Direction _balldirection) {
     co_await engine::wait(kDiveDelay);
     goforBall = true;
-    using D = GameManager::Direction;
+    using D = Direction;
     const dir zone = GoalKeeperDirection;
     switch (_balldirection) {
         case D::TopLeft: JumpLeft(); break;
@@ -179,24 +176,22 @@ bool GoalKeeper::onAnimationEvent(std::string_view operation) {
     return false;
 }
 
+// Only a ball still on its shot's flight knocks the keeper over: a rebound (handed over to
+// physics, `istouch`), a ball lying spent (its ball behaviour gone) and a keeper already going
+// down (trunk and head struck in one step) change nothing.
 void GoalKeeper::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
-    if (!other || !other->compareTag("Ball")) return;
-    ScoreManager* const score = ScoreManager::_instance.get();
-    if (const auto* player = other->getComponent<ForceToBall>()) {
-        if (player->istouch) return;
-        if (score) score->isRagDollTouch = true;
-    } else if (const auto* opponent = other->getComponent<AIForceToBall>()) {
-        if (opponent->istouch) return;
-        if (score) score->competitors[static_cast<size_t>(opponent->bonusOwner())].bonus = true;
-    }
+    if (!other || !other->compareTag("Ball") || !isLive()) return;
+    const BallBehaviour* ball = other->getComponent<BallBehaviour>();
+    if (!ball || ball->istouch) return;
+    ball->EarnBonus();
+    ball->HitCue();
     KeeperRecord::count(KeeperRecord::current().knockOvers, *other);
     KnockOver();
 }
 
 void GoalKeeper::KnockOver() {
-    AudioManager::PlayTargetHit();
-    if (GameManager* gm = GameManager::_instance.get()) gm->startRoutine(gm->IEnu_GoalKeepar());
+    if (MatchRules* rules = MatchRules::current()) rules->KeeperKnockedOver();
     const engine::Vec3 at = transform().position();
     const engine::Quat turn = transform().rotation();
     engine::destroy(&gameObject());

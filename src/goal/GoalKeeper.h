@@ -18,7 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "match/GameManager.h"
+#include "shot/KeeperDive.h"
 
 #include <cstdint>
 #include <string_view>
@@ -27,7 +27,7 @@ namespace engine {
 class Rigidbody;
 }
 
-class GoalKeeper final : public engine::Behaviour {
+class GoalKeeper final : public KeeperDive {
 public:
     // The zone the keeper stands in, from its x: Left below -0.5, Right from 0.5 on.
     enum class dir : std::int32_t { Center = 0, Left = 1, Right = 2 };
@@ -48,7 +48,7 @@ public:
     bool onAnimationEvent(std::string_view operation) override;
 
     // The kick: dives 0.3 s later towards `_balldirection` (nothing while disabled).
-    void SetAnim(GameManager::Direction _balldirection);
+    void SetAnim(Direction _balldirection) override;
     void SetAnimLOrR();  // one patrol step
     void JumpLeft();
     void JumpRight();
@@ -67,7 +67,7 @@ public:
 
 private:
     engine::Routine WaitForit();
-    engine::Routine PlayAnim(GameManager::Direction _balldirection);
+    engine::Routine PlayAnim(Direction _balldirection);
     engine::Routine Fl();
     void Dive(float side);  // "JumpValueY" 0 is the left dive, 1 the right one
     void Impulse(const engine::Vec3& impulse);

@@ -1,8 +1,7 @@
 #include "goal/MissedCollider.h"
 
 #include "engine/Physics.h"
-#include "match/ScoreManager.h"
-#include "shot/ForceToBall.h"
+#include "shot/BallBehaviour.h"
 
 namespace {
 constexpr float kLockoutSeconds = 2;
@@ -10,9 +9,9 @@ constexpr float kLockoutSeconds = 2;
 
 void MissedCollider::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* ball = collision.gameObject;
-    if (!ball || !ball->compareTag("Ball") || iscollide) return;
-    if (ball->getComponent<ForceToBall>())
-        if (ScoreManager* sm = ScoreManager::_instance.get()) sm->ContinuesShot = 0;
+    if (!ball || !ball->compareTag("Ball")) return;
+    if (auto* behaviour = ball->getComponent<BallBehaviour>()) behaviour->Touched(gameObject());
+    if (iscollide) return;
     iscollide = true;
     if (auto* body = ball->getComponent<engine::Rigidbody>()) body->setUseGravity(true);
     startRoutine(missed());

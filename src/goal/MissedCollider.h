@@ -1,7 +1,9 @@
 // MissedCollider: the solid collider behind the goal where missed balls end up.
 //
-// A "Ball" touching it drops under gravity, and the player's ball also breaks the goal
-// streak. After a contact it ignores every ball, of any competitor, for 2 s.
+// A "Ball" touching it drops under gravity; after a contact it gives no ball, of any
+// competitor, gravity for 2 s. It does not touch the goal streak: a shot that ends without a
+// goal ends it when the shot ends, wherever it went (BallBehaviour::EndShot), and a shot off
+// a post or the crossbar that goes in keeps it.
 #pragma once
 
 #include "engine/Component.h"

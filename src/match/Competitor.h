@@ -8,14 +8,15 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "shot/MatchRules.h"
 
 #include <cstdint>
 #include <string>
 
 struct Competitor {
-    static constexpr int kPlayer = 0;
-    static constexpr int kOpponent0 = 1;
-    static constexpr int kOpponent1 = 2;
+    static constexpr int kPlayer = MatchRules::kPlayer;
+    static constexpr int kOpponent0 = MatchRules::kOpponent0;
+    static constexpr int kOpponent1 = MatchRules::kOpponent1;
     static constexpr int kCount = 3;
     // Competitor index of opponent 0 or 1.
     static constexpr int opponent(int n) { return kOpponent0 + n; }

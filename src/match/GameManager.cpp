@@ -41,6 +41,7 @@ constexpr CountdownStep kCountdown[] = {{"3", 0.3f}, {"2", 0.6f}, {"1", 1.0f}, {
 
 void GameManager::awake() {
     _instance = this;
+    MatchLevels::Register(*this);
     // Every match starts at normal speed, however the last one ended (a slow-motion shot at 0.8).
     engine::Time::setTimeScale(1);
 }
@@ -58,12 +59,12 @@ void GameManager::start() {
 }
 
 void GameManager::SetLevel() {
-    TotalLevel = engine::Settings::getInt("TotalLevel", 0);
+    TotalLevel = engine::Settings::getCount("TotalLevel");
     const std::string level = "LEVEL " + std::to_string(static_cast<int64_t>(TotalLevel) + 1);  // no overflow at the top
     Txt_Level->setText(level);
     Txt_FinalLevel->setText(level);
     // A stored environment outside the children leaves none active.
-    LevelNumber = engine::Settings::getInt("CurrentLevel", 0);
+    LevelNumber = engine::Settings::getCount("CurrentLevel");
     for (int i = 0; i < _Level->childCount(); ++i) _Level->child(i)->gameObject().setActive(i == LevelNumber);
 }
 
@@ -102,6 +103,10 @@ engine::Routine GameManager::IGenerateBall() {
 
 void GameManager::SpawnPlayerBall() {
     ScoreManager& score = *ScoreManager::_instance;
+    // The shot before is over now: without a goal it ends the streak, before the streak
+    // decides whether this ball is a fever ball.
+    if (Ball)
+        if (auto* previous = Ball->getComponent<BallBehaviour>()) previous->EndShot();
     engine::GameObject* const ball = engine::instantiate(Template_ball, *BallPosition);
     ball->name = "Playerball";
     Ball = ball;

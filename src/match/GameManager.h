@@ -17,6 +17,8 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "shot/KeeperDive.h"
+#include "shot/MatchRules.h"
 
 #include <cstdint>
 #include <string>
@@ -25,18 +27,11 @@
 class PathCreator;
 class GoalPost;
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public MatchLevels {
 public:
     // The goal zone a shot is aimed at; the shot classification produces it, the goalkeeper
-    // dives towards it.
-    enum class Direction : std::int32_t {
-        TopLeft = 0,
-        DownLeft = 1,
-        CenterTop = 2,
-        CeterDown = 3,
-        TopRight = 4,
-        DownRight = 5,
-    };
+    // dives towards it (shot/KeeperDive.h).
+    using Direction = ::Direction;
 
     static engine::Ref<GameManager> _instance;
 
@@ -60,6 +55,8 @@ public:
     engine::Ref<engine::Transform> _MgoalPositon;
 
     void awake() override;
+    int StoredLevel() const override { return TotalLevel; }
+    int Environment() const override { return LevelNumber; }
     void start() override;  // the opening sequence
 
     // Shows panel `panelnumber` and hides all others (a number outside the list hides all).

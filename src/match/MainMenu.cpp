@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "match/PlayerName.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ void MainMenu::awake() {
     Tmp_Name->onEndEdit = [self](const std::string& s) {
         if (self) self->OnNameFieldDeselect(s);
     };
-    Tmp_Name->text = engine::Settings::getString("PlayerName", "");
+    openedWith_ = PlayerName::stored();
+    Tmp_Name->text = openedWith_;
 }
 
 void MainMenu::start() {
@@ -20,13 +22,16 @@ void MainMenu::start() {
 }
 
 void MainMenu::OnNameFieldDeselect(const std::string& s) {
+    // A stored name the field had to cut or mend stays whole until the player changes it.
+    if (s == openedWith_ && !engine::Utf8::blank(s)) return;
     std::string name = s;
     if (engine::Utf8::blank(name)) {
         name = kDefaultName;
         Tmp_Name->text = name;
         Tmp_Name->caretToEnd();
     }
-    engine::Settings::setString("PlayerName", name);
+    engine::Settings::setString(PlayerName::kKey, name);
+    openedWith_ = name;
 }
 
 void MainMenu::StarGame() { engine::SceneManager::loadScene("2"); }

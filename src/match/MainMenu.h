@@ -2,7 +2,9 @@
 //
 // On the first frame the best score is shown; a first launch stores "BestScore" as 0. The name
 // field's end of editing stores "PlayerName" exactly as typed, blanks included; a name of only
-// blanks becomes "Player 1", in the field and the store. The field opens with the stored name.
+// blanks becomes "Player 1", in the field and the store. The field opens with the stored name
+// as PlayerName.h reads it (cut to the field's 16 characters); ending the edit without changing
+// it leaves the stored name as it was.
 // StarGame, the start control's action, loads the match scene "2".
 #pragma once
 
@@ -24,4 +26,7 @@ public:
 
     void StarGame();
     void OnNameFieldDeselect(const std::string& s);
+
+private:
+    std::string openedWith_;  // the field's text as it was filled from the store, or last stored
 };

@@ -41,6 +41,8 @@ AudioManager& addAudioManager(engine::Scene& scene, const MatchSounds& sounds) {
 void addPlayer(const MatchSetup& setup) {
     auto* player = setup.player->addComponent<Player>();
     player->_pathcreator = setup.pathCreator;
+    player->_anim = setup.playerAnimator;
+    player->kickStrikeTime = setup.kickStrikeTime;
     player->setEnabled(false);  // a released stroke turns it on, and with it the kick
 }
 
@@ -95,11 +97,13 @@ ScoreManager& addScoreManager(engine::Scene& scene, const MatchSetup& setup) {
     for (int n = 0; n < 2; ++n) sm->competitors[Competitor::opponent(n)].kicker = setup.opponents[n];
     sm->_CameraTransform = &setup.camera->transform();
     sm->CameraLevel = setup.cameraZ;
+    sm->CameraHeightLevel = setup.cameraHeight;
     sm->PlayerLevel = setup.kickerZ;
     sm->FogLevel = setup.fogEnd;
     sm->Fever_bar = hud.feverBar;
     sm->PlayerProgress = hud.progress;
     sm->PlayerNames = hud.playerNames;
+    sm->Txt_Points = hud.points;
     sm->Txt_Rounds = hud.rounds;
     sm->Txt_Names = setup.nameLabels;
     sm->_mainCam = setup.camera;

@@ -41,6 +41,7 @@ struct MatchHud {
     std::vector<engine::Ref<engine::UIImage>> progress;   // player, opponent 0, opponent 1
     engine::Ref<engine::UIImage> feverBar;
     std::vector<engine::Ref<engine::UIText>> playerNames;  // four; the fourth is a spare
+    std::vector<engine::Ref<engine::UIText>> points;       // beside the names: player, opponent 0, opponent 1
     engine::Ref<engine::GameObject> win, loss;
     std::vector<engine::Ref<engine::UIImage>> mainBg, circleBg;  // by place
     std::vector<engine::Ref<engine::UIText>> resultNames;        // by place
@@ -90,16 +91,18 @@ struct OpponentShot {
 };
 
 struct MatchSetup {
-    // The view and the rounds: camera z, kicker z and fog end distance per round (six each),
+    // The view and the rounds: camera z and height, kicker z and fog end distance per round (six each),
     // and the parent of the level environments.
     engine::Ref<engine::Camera> camera;
-    std::vector<float> cameraZ, kickerZ, fogEnd;
+    std::vector<float> cameraZ, cameraHeight, kickerZ, fogEnd;
     engine::Ref<engine::Transform> levels;
 
     // The competitors' kickers (the opponents' carrying AIPlayer) and their name labels in
     // the scene, in competitor order.
     engine::Ref<engine::GameObject> player;
     std::array<engine::Ref<engine::GameObject>, 2> opponents;
+    engine::Ref<engine::Animator> playerAnimator;  // plays "Kick" at each of the player's shots
+    float kickStrikeTime = 0;                      // normalised "Kick" time at which the foot meets the ball
     std::array<engine::Ref<engine::Animator>, 2> opponentAnimators;  // play "Kick" at each kick
     std::array<OpponentShot, 2> opponentShots;  // an opponent without a ball spot never shoots
     std::vector<engine::Ref<engine::TextMesh>> nameLabels;

@@ -6,13 +6,15 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "match/AudioManager.h"
 #include "match/GameManager.h"
-#include "obstacles/MoveObstacle.h"
+#include "match/PlayerName.h"
 #include "opponents/AIManager.h"
 #include "progress/PendingReward.h"
 #include "shot/Player.h"
+#include "shot/SmoothFollow.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,7 +49,7 @@ int takeBonus(bool& bonusFlag) {
 
 // The name the player typed in the menu, or "You" while none is stored.
 std::string playerLabel() {
-    const std::string stored = engine::Settings::getString("PlayerName", "");
+    const std::string stored = PlayerName::stored();
     return engine::Utf8::blank(stored) ? "You" : stored;
 }
 
@@ -63,6 +65,7 @@ void glideBar(const engine::Ref<engine::UIImage>& bar, float goal, float dt) {
 
 void ScoreManager::awake() {
     _instance = this;
+    Register(*this);
 }
 
 void ScoreManager::start() {
@@ -83,30 +86,37 @@ void ScoreManager::SetNames() {
 
     for (const auto& bar : PlayerProgress) bar->setFillAmount(0);
     Fever_bar->setFillAmount(0);
+    for (const Competitor& c : competitors) ShowPoints(c);
+}
+
+void ScoreManager::ShowPoints(const Competitor& c) {
+    const auto index = static_cast<size_t>(&c - competitors.data());
+    if (index < Txt_Points.size() && Txt_Points[index]) Txt_Points[index]->setText(std::to_string(c.score));
 }
 
 void ScoreManager::SetPlayerScore(int) {
     Competitor& player = competitors[Competitor::kPlayer];
-    CountGoal(player);
-    ContinuesShot = ContinuesShot + 1 > kFeverFull ? 0 : ContinuesShot + 1;
+    AddGoal(player);
+    SetStreak(ContinuesShot + 1 > kFeverFull ? 0 : ContinuesShot + 1);
     AdvanceRounds(player);
     ShowRoundText();
 }
 
 void ScoreManager::AI0SetPlayerScore(int) {
-    CountGoal(competitors[Competitor::kOpponent0]);
+    AddGoal(competitors[Competitor::kOpponent0]);
     AdvanceRounds(competitors[Competitor::kOpponent0]);
 }
 
 void ScoreManager::AI1SetPlayerScore(int) {
-    CountGoal(competitors[Competitor::kOpponent1]);
+    AddGoal(competitors[Competitor::kOpponent1]);
     AdvanceRounds(competitors[Competitor::kOpponent1]);
 }
 
-void ScoreManager::CountGoal(Competitor& scorer) {
+void ScoreManager::AddGoal(Competitor& scorer) {
     const int points = takeBonus(scorer.bonus);
     scorer.score += points;
     scorer.goalsInRound += points;
+    ShowPoints(scorer);
     if (scorer.score >= kFinishScore) Finish(scorer);
 }
 
@@ -136,19 +146,87 @@ void ScoreManager::setSlowMotion() {
 }
 
 void ScoreManager::BreakStreak() {
-    ContinuesShot = 0;
+    SetStreak(0);
     SetContinusShotUI();
 }
 
 void ScoreManager::SetContinusShotUI() {
-    if (ContinuesShot > kFeverFull) ContinuesShot = 0;
+    if (ContinuesShot > kFeverFull) SetStreak(0);
+}
+
+void ScoreManager::SetStreak(std::int32_t goalsInARow) {
+    if (goalsInARow == ContinuesShot) return;
+    ContinuesShot = goalsInARow;
+    engine::Trace::streak(goalsInARow);
+}
+
+// ---- the match's rules, as the balls and what they meet reach them ----
+
+void ScoreManager::EarnBonus(int competitor) { competitors.at(static_cast<size_t>(competitor)).bonus = true; }
+
+bool ScoreManager::HasBonus(int competitor) const { return competitors.at(static_cast<size_t>(competitor)).bonus; }
+
+void ScoreManager::CountGoal(int competitor) {
+    switch (competitor) {
+        case Competitor::kPlayer: SetPlayerScore(1); break;
+        case Competitor::kOpponent0: AI0SetPlayerScore(1); break;
+        case Competitor::kOpponent1: AI1SetPlayerScore(1); break;
+        default: break;
+    }
+}
+
+void ScoreManager::EndStreak(int competitor) {
+    if (competitor == Competitor::kPlayer) BreakStreak();  // only the player has a streak
+}
+
+void ScoreManager::CountKnockDown(int competitor, KnockDown kind) {
+    Competitor& c = competitors.at(static_cast<size_t>(competitor));
+    switch (kind) {
+        case KnockDown::Obstacle:
+            ++c.obstacleKnockDowns;
+            if (competitor == Competitor::kPlayer) IsObjectGenerate = true;
+            break;
+        case KnockDown::Pyramid: ++c.pyramidKnockDowns; break;
+        case KnockDown::Target: ++c.targetKnockDowns; break;
+    }
+}
+
+bool ScoreManager::HasFinished(int competitor) const { return competitors.at(static_cast<size_t>(competitor)).finished; }
+
+void ScoreManager::RequestObstacle() { GenerateObstacle(); }
+
+void ScoreManager::EndSlowMotion() {
+    if (!isSlowMotion) return;
+    if (_mainCam)
+        if (auto* follow = _mainCam->getComponent<SmoothFollow>()) follow->setEnabled(false);
+    isSlowMotion = false;
+}
+
+void ScoreManager::NextPlayerBall() {
+    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+}
+
+void ScoreManager::PlayGoalCue() {
+    if (AudioManager* audio = AudioManager::_instance.get()) audio->SoundGoal();
+}
+
+void ScoreManager::GoalParticles(bool twoPoints) {
+    if (GameManager* gm = GameManager::_instance.get()) gm->SetParticalOn(twoPoints);
+}
+
+void ScoreManager::PlayHitCue() { AudioManager::PlayTargetHit(); }
+
+bool ScoreManager::ShotsCount() const {
+    const GameManager* gm = GameManager::_instance.get();
+    return gm && gm->isGameStart && PlayerRanks.empty();
+}
+
+void ScoreManager::KeeperKnockedOver() {
+    if (GameManager* gm = GameManager::_instance.get()) gm->startRoutine(gm->IEnu_GoalKeepar());
 }
 
 void ScoreManager::SetGameLevel() {
-    // The slots keep their entries; the spawner overwrites them.
-    for (const auto& obstacle : Obs) engine::destroy(obstacle);
-    for (const auto& obstacle : spawned_) engine::destroy(obstacle);
-    spawned_.clear();
+    spawner.ClearRound();
     GenerateObstacle();
     // The glide aims at the round's view itself, so it ends where the camera is finally placed
     // (aiming along z only left the last frame to jump sideways and up).
@@ -159,8 +237,14 @@ void ScoreManager::SetGameLevel() {
 void ScoreManager::SetCameraPosition() {
     LerpCamera = true;
     isSlowMotion = false;
-    NextPost = engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel)));
+    NextPost = RoundView();
     NextRot = engine::euler(kCameraPitch, 0, 0);
+}
+
+engine::Vec3 ScoreManager::RoundView() const {
+    const auto round = static_cast<size_t>(GameLevel);
+    const float height = CameraHeightLevel.empty() ? kCameraHeight : CameraHeightLevel.at(round);
+    return engine::Vec3(0, height, CameraLevel.at(round));
 }
 
 void ScoreManager::ResetLevel() {
@@ -169,189 +253,16 @@ void ScoreManager::ResetLevel() {
 
 void ScoreManager::GenerateObstacle() {
     isGenerateObstacle = false;
-    time = 0;
+    spawner.time = 0;
     startRoutine(_GenObs());
 }
 
 engine::Routine ScoreManager::_GenObs() {
     co_await engine::wait(kObstacleDelay);
-    if (Obstacle_Position.size() <= static_cast<size_t>(kLastRound) || !Obstacle_Position[1]) co_return;  // a scene without obstacles
+    if (!spawner.HasObstacles()) co_return;
     const GameManager* gm = GameManager::_instance.get();
     const bool twoPerRound = gm && gm->TotalLevel > kSingleLayoutUpToLevel;
-    const bool done = twoPerRound ? SpawnDouble(GameLevel) : SpawnSingle(GameLevel);
-    if (!done) GenerateObstacle();
-}
-
-std::optional<int> ScoreManager::DrawSpot() const {
-    const int drawn = engine::Random::range(0, 3);
-    if (drawn == LastGennumber) return std::nullopt;
-    return drawn;
-}
-
-engine::GameObject* ScoreManager::Clone(int templateIndex, const engine::Transform& at) {
-    engine::GameObject* obstacle = engine::instantiate(Obstacle.at(static_cast<size_t>(templateIndex)), at.position(), at.rotation());
-    std::erase_if(spawned_, [](const engine::Ref<engine::GameObject>& o) { return !o; });
-    spawned_.push_back(obstacle);
-    return obstacle;
-}
-
-namespace {
-
-// Given right after the clone is made, before its first frame.
-void GivePath(engine::GameObject& obstacle, engine::Transform* start, engine::Transform* end) {
-    if (auto* move = obstacle.getComponent<MoveObstacle>()) {
-        move->StartingPoint = start;
-        move->EndingPoint = end;
-    }
-}
-
-engine::Transform& Spot(const engine::Ref<engine::Transform>& anchor, int index) {
-    return *anchor->child(static_cast<size_t>(index));
-}
-
-}  // namespace
-
-bool ScoreManager::SpawnSingle(int round) {
-    switch (round) {
-    case 1: {
-        engine::GameObject* walker = Clone(1, *Obstacle_Position[1]);
-        Obstacle_obj = walker;
-        Obs[1] = walker;
-        GivePath(*walker, Starting_Point_First.get(), Ending_Point_First.get());
-        return true;
-    }
-    case 2:
-    case 3: {
-        const std::optional<int> spot = DrawSpot();
-        if (!spot) return false;
-        IsObjectGenerate = true;
-        LastGennumber = *spot;
-        engine::GameObject* obstacle = Clone(round, Spot(Obstacle_Position[static_cast<size_t>(round)], *spot));
-        Obstacle_obj = obstacle;
-        Obs[static_cast<size_t>(round)] = obstacle;
-        return true;
-    }
-    case 4: {
-        if (!DrawSpot()) return false;  // the number itself places nothing
-        IsObjectGenerate = true;
-        engine::GameObject* walker = Clone(4, *Obstacle_Position[4]);
-        Obstacle_obj = walker;
-        Obs[4] = walker;
-        walker->transform().setRotation(Starting_Point_Seconds->rotation());
-        GivePath(*walker, Starting_Point_Seconds.get(), Ending_Point_Seconds.get());
-        return true;
-    }
-    case 5: {
-        if (Pyramids.empty()) return true;
-        engine::GameObject& pyramid = *Pyramids.at(static_cast<size_t>(engine::Random::range(0, static_cast<int>(Pyramids.size()))));
-        pyramid.setActive(true);
-        PlacePyramid(pyramid, engine::Random::range(0, static_cast<int>(Obstacle_Position[5]->childCount())));
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-bool ScoreManager::SpawnDouble(int round) {
-    switch (round) {
-    case 1:
-        if (!Obstacle_obj) {
-            engine::GameObject* walker = Clone(1, *Starting_Point_First);
-            Obstacle_obj = walker;
-            Obs[0] = walker;
-            GivePath(*walker, Starting_Point_First.get(), Ending_Point_First.get());
-        }
-        if (!Obstacle_obj1) {
-            engine::GameObject* walker = Clone(1, *Starting_Point_First1);
-            Obstacle_obj1 = walker;
-            walker->transform().setRotation(Starting_Point_First1->rotation());
-            Obs[1] = walker;
-            GivePath(*walker, Starting_Point_First1.get(), Ending_Point_First1.get());
-        }
-        return true;
-    case 2:
-        GeneareObstacle2();
-        return true;
-    case 3:
-        if (!DrawSpot()) return false;
-        GeneareObstacle3();
-        return true;
-    case 4:
-        if (!DrawSpot()) return false;
-        if (!Obstacle_obj) {
-            IsObjectGenerate = true;
-            engine::GameObject* walker = Clone(4, *Starting_Point_Seconds);
-            Obstacle_obj = walker;
-            Obs[0] = walker;
-            walker->transform().setRotation(Starting_Point_Seconds->rotation());
-            GivePath(*walker, Starting_Point_Seconds.get(), Ending_Point_Seconds.get());
-        }
-        if (!Obstacle_obj1) {
-            IsObjectGenerate = true;
-            engine::GameObject* walker = Clone(5, *Starting_Point_Seconds1);
-            Obstacle_obj1 = walker;
-            Obs[1] = walker;
-            walker->transform().setRotation(Starting_Point_Seconds1->rotation());
-            if (auto* move = walker->getComponent<MoveObstacle>()) move->PlayerName = "6";
-            GivePath(*walker, Starting_Point_Seconds1.get(), Ending_Point_Seconds1.get());
-        }
-        return true;
-    case 5:
-        GeneratePyramid();
-        return true;
-    default:
-        return true;
-    }
-}
-
-void ScoreManager::GeneareObstacle2() { FillSpotPair(2); }
-
-void ScoreManager::GeneareObstacle3() { FillSpotPair(3); }
-
-// Two obstacles of the round on different spots: one on spot 0 or 1, the other on 2 or 3.
-void ScoreManager::FillSpotPair(int round) {
-    const auto& anchor = Obstacle_Position[static_cast<size_t>(round)];
-    if (!Obstacle_obj) {
-        IsObjectGenerate = true;
-        engine::GameObject* obstacle = Clone(round, Spot(anchor, SelectFirstnumber()));
-        Obstacle_obj = obstacle;
-        Obs[0] = obstacle;
-    }
-    if (!Obstacle_obj1) {
-        IsObjectGenerate = true;
-        engine::GameObject* obstacle = Clone(round, Spot(anchor, SelectSecondnumber()));
-        Obstacle_obj1 = obstacle;
-        Obs[1] = obstacle;
-    }
-}
-
-void ScoreManager::GeneratePyramid() {
-    for (size_t k = 0; k < 2 && k < Pyramids.size(); ++k) {
-        engine::GameObject& pyramid = *Pyramids[k];
-        if (pyramid.activeSelf()) continue;
-        const int spot = k == 0 ? SelectFirstnumber() : SelectSecondnumber();
-        pyramid.setActive(true);
-        PlacePyramid(pyramid, spot);
-    }
-}
-
-void ScoreManager::PlacePyramid(engine::GameObject& pyramid, int spot) const {
-    pyramid.transform().setPosition(Spot(Obstacle_Position[5], spot).position());
-}
-
-int ScoreManager::SelectFirstnumber() {
-    int n = engine::Random::range(0, 2);
-    while (n == Firstnum) n = engine::Random::range(0, 2);
-    Firstnum = n;
-    return n;
-}
-
-int ScoreManager::SelectSecondnumber() {
-    int n = engine::Random::range(2, 4);
-    while (n == Secondnum) n = engine::Random::range(2, 4);
-    Secondnum = n;
-    return n;
+    if (!spawner.Spawn(GameLevel, twoPerRound)) GenerateObstacle();
 }
 
 void ScoreManager::update() {
@@ -429,7 +340,7 @@ void ScoreManager::MoveCamera(float dt) {
     camera.setPosition(engine::lerp(camera.position(), NextPost, kCameraGlideRate * dt));
     camera.setRotation(NextRot);
     if (engine::distance(camera.position(), NextPost) >= kArrivalDistance) return;
-    camera.setPosition(engine::Vec3(0, kCameraHeight, CameraLevel.at(static_cast<size_t>(GameLevel))));
+    camera.setPosition(RoundView());
     LerpCamera = false;
     LerpBall = true;
 }
@@ -458,9 +369,9 @@ void ScoreManager::FillBars(float dt) {
 }
 
 void ScoreManager::StoreWin() {
-    const int total = engine::Settings::getInt("TotalLevel", 0);
+    const int total = engine::Settings::getCount("TotalLevel");
     engine::Settings::setInt("TotalLevel", total == INT_MAX ? total : total + 1);  // a level count saturates
-    const int current = engine::Settings::getInt("CurrentLevel", 0);
+    const int current = engine::Settings::getCount("CurrentLevel");
     engine::Settings::setInt("CurrentLevel", current >= kLastEnvironment ? 0 : current + 1);
 }
 

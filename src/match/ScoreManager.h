@@ -18,8 +18,9 @@
 // references into those records, so every competitor is scored, advanced and finished by
 // the same code.
 //
-// The same class holds the obstacle spawner of the rounds; only its slot list `Obs`, its flag
-// `IsObjectGenerate` and the request `GenerateObstacle` are part of the scoreboard's view.
+// The same class holds the obstacle spawner of the rounds (its definitions in obstacles/,
+// ObstacleSpawner); only its slot list `Obs`, its flag `IsObjectGenerate` and the request
+// `GenerateObstacle` are part of the scoreboard's view.
 #pragma once
 
 #include "engine/Component.h"
@@ -30,7 +31,9 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "match/Competitor.h"
+#include "obstacles/ObstacleSpawner.h"
 #include "opponents/AIPlayer.h"
+#include "shot/MatchRules.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +44,7 @@
 
 class Player;
 
-class ScoreManager : public engine::Behaviour {
+class ScoreManager : public engine::Behaviour, public MatchRules {
 public:
     static constexpr std::int32_t kFinishScore = 30;
     static constexpr std::int32_t kPointsPerRound = 5;
@@ -60,6 +63,9 @@ public:
     std::int32_t& AI1_playerLevel = competitors[Competitor::kOpponent1].round;
     engine::Ref<engine::Transform> _CameraTransform;
     std::vector<float> CameraLevel;  // camera z per round, six entries
+    // Camera height per round, six entries; empty: 3.06 m in every round. The view rises as
+    // the player's kicker walks forward, so the kicker stays below the goal mouth on screen.
+    std::vector<float> CameraHeightLevel;
     std::vector<float> PlayerLevel;  // kicker z per round, six entries
     std::vector<float> FogLevel;     // fog end distance per round, six entries
     std::int32_t& GameLevel = competitors[Competitor::kPlayer].round;  // a match starts in round 0
@@ -70,6 +76,9 @@ public:
     std::int32_t ContinuesShot = 0;  // the player's goals in a row, 0 to 3
     std::vector<engine::Ref<engine::UIImage>> PlayerProgress;  // player, opponent 0, opponent 1
     std::vector<engine::Ref<engine::UIText>> PlayerNames;      // at least four entries
+    // Each competitor's points beside its name, so the race to 30 shows: player, opponent 0,
+    // opponent 1; none in a scene without them.
+    std::vector<engine::Ref<engine::UIText>> Txt_Points;
     std::int32_t& goals0 = competitors[Competitor::kPlayer].goalsInRound;
     std::int32_t& goals1 = competitors[Competitor::kOpponent0].goalsInRound;
     std::int32_t& goals2 = competitors[Competitor::kOpponent1].goalsInRound;
@@ -99,21 +108,25 @@ public:
     engine::Ref<engine::GameObject> Win;
     engine::Ref<engine::GameObject> Loss;
 
-    // Obstacle spawner. Templates by round (index 0 unused; 5 is the second round-4 walker of
-    // the double layout), anchors by round (2, 3 and 5 are parents of spots), the walkers'
-    // paths, the pyramid groups (inactive until round 5) and the spawned obstacles by slot.
-    std::vector<engine::Template> Obstacle = std::vector<engine::Template>(6);
-    std::vector<engine::Ref<engine::Transform>> Obstacle_Position = std::vector<engine::Ref<engine::Transform>>(6);
-    bool isGenerateObstacle = false;
-    engine::Ref<engine::Transform> Starting_Point_First, Ending_Point_First;
-    engine::Ref<engine::Transform> Starting_Point_First1, Ending_Point_First1;
-    engine::Ref<engine::Transform> Starting_Point_Seconds, Ending_Point_Seconds;
-    engine::Ref<engine::Transform> Starting_Point_Seconds1, Ending_Point_Seconds1;
-    engine::Ref<engine::GameObject> Obstacle_obj;
-    engine::Ref<engine::GameObject> Obstacle_obj1;
-    bool IsObjectGenerate = false;
-    std::vector<engine::Ref<engine::GameObject>> Pyramids;
-    std::vector<engine::Ref<engine::GameObject>> Obs = std::vector<engine::Ref<engine::GameObject>>(5);
+    // The obstacle spawner of the rounds (obstacles/ObstacleSpawner.h); its fields under the
+    // scoreboard's names.
+    ObstacleSpawner spawner;
+    std::vector<engine::Template>& Obstacle = spawner.Obstacle;
+    std::vector<engine::Ref<engine::Transform>>& Obstacle_Position = spawner.Obstacle_Position;
+    bool& isGenerateObstacle = spawner.isGenerateObstacle;
+    engine::Ref<engine::Transform>& Starting_Point_First = spawner.Starting_Point_First;
+    engine::Ref<engine::Transform>& Ending_Point_First = spawner.Ending_Point_First;
+    engine::Ref<engine::Transform>& Starting_Point_First1 = spawner.Starting_Point_First1;
+    engine::Ref<engine::Transform>& Ending_Point_First1 = spawner.Ending_Point_First1;
+    engine::Ref<engine::Transform>& Starting_Point_Seconds = spawner.Starting_Point_Seconds;
+    engine::Ref<engine::Transform>& Ending_Point_Seconds = spawner.Ending_Point_Seconds;
+    engine::Ref<engine::Transform>& Starting_Point_Seconds1 = spawner.Starting_Point_Seconds1;
+    engine::Ref<engine::Transform>& Ending_Point_Seconds1 = spawner.Ending_Point_Seconds1;
+    engine::Ref<engine::GameObject>& Obstacle_obj = spawner.Obstacle_obj;
+    engine::Ref<engine::GameObject>& Obstacle_obj1 = spawner.Obstacle_obj1;
+    bool& IsObjectGenerate = spawner.IsObjectGenerate;
+    std::vector<engine::Ref<engine::GameObject>>& Pyramids = spawner.Pyramids;
+    std::vector<engine::Ref<engine::GameObject>>& Obs = spawner.Obs;
 
     void awake() override;
     void start() override;  // SetNames
@@ -128,52 +141,60 @@ public:
     void setSlowMotion();
     // A shot that ends the player's run of goals: the counter back to 0, and its bar with it.
     void BreakStreak();
+    // The player's goals in a row; a change is traced ("streak <n>").
+    void SetStreak(std::int32_t goalsInARow);
     void SetContinusShotUI();  // a counter above 3 goes back to 0
     void SetGameLevel();       // applies a change of the player's round
     void SetCameraPosition();  // glides the camera back to the round's view
+    engine::Vec3 RoundView() const;  // where the camera stands in the player's round
     void ResetLevel();         // starts a new match
     // Requests the obstacles of the current round: they come 0.5 s later (_GenObs). In the
     // double layout (TotalLevel above 9) a request fills only the slots that are empty.
     void GenerateObstacle();
     // Spot pickers of the double layout: 0 or 1, and 2 or 3, each never twice in a row.
-    int SelectFirstnumber();
-    int SelectSecondnumber();
+    int SelectFirstnumber() { return spawner.SelectFirstnumber(); }
+    int SelectSecondnumber() { return spawner.SelectSecondnumber(); }
 
     // The opponents' kickers (none when the scene has no such figure).
     AIPlayer* AI0() const { return OpponentKicker(Competitor::kOpponent0); }
     AIPlayer* AI1() const { return OpponentKicker(Competitor::kOpponent1); }
 
+    // The match's rules (MatchRules), for the balls and what they meet.
+    void EarnBonus(int competitor) override;
+    bool HasBonus(int competitor) const override;
+    void CountGoal(int competitor) override;
+    void EndStreak(int competitor) override;
+    void CountKnockDown(int competitor, KnockDown kind) override;
+    bool HasFinished(int competitor) const override;
+    void RequestObstacle() override;
+    void EndSlowMotion() override;
+    void NextPlayerBall() override;
+    void PlayGoalCue() override;
+    void GoalParticles(bool twoPoints) override;
+    void PlayHitCue() override;
+    void KeeperKnockedOver() override;
+    bool ShotsCount() const override;
+    bool RoundChangeGliding() const override { return LerpBall || LerpCamera; }
+    void DecideSlowMotion() override { setSlowMotion(); }
+    bool SlowMotion() const override { return isSlowMotion; }
+    void CameraBack() override { SetCameraPosition(); }
+    int Round(int competitor) const override { return competitors.at(static_cast<size_t>(competitor)).round; }
+    float KickerSpot(int round) const override { return PlayerLevel.at(static_cast<size_t>(round)); }
+    void BallInPlay(int competitor, engine::GameObject* ball) override {
+        competitors.at(static_cast<size_t>(competitor)).ball = ball;
+    }
+
 private:
     engine::Routine _GenObs();
-    void GeneareObstacle2();
-    void GeneareObstacle3();
-    void GeneratePyramid();
-    // One spawn step for the round; false when a draw repeated the last spot (try again).
-    bool SpawnSingle(int round);
-    bool SpawnDouble(int round);
-    void FillSpotPair(int round);
-    engine::GameObject* Clone(int templateIndex, const engine::Transform& at);
-    void PlacePyramid(engine::GameObject& pyramid, int spot) const;
-    // A draw of 0, 1 or 2 for a spot; nullopt when it repeats LastGennumber.
-    std::optional<int> DrawSpot() const;
 
-    // Every obstacle spawned this round. Two spawns waiting at once (a round change and a
-    // fever refill) both place one, and the slot keeps only the later: the round change clears
-    // them all, so none is left standing in a later round.
-    std::vector<engine::Ref<engine::GameObject>> spawned_;
-
-    float time = 0;
-    int LastGennumber = 0;
-    int Firstnum = 0;
-    int Secondnum = 0;
-
-    void CountGoal(Competitor& scorer);
+    void AddGoal(Competitor& scorer);
     void Finish(Competitor& finisher);
     void GameOver();
     bool IsRanked(const engine::GameObject* kicker) const;
     void AddToRanking(const Competitor& competitor);
     void AdvanceRounds(Competitor& competitor);
     void ShowRoundText();
+    void ShowPoints(const Competitor& c);
     void MoveCamera(float dt);
     void MoveKickerAndBall(float dt);
     void FillBars(float dt);

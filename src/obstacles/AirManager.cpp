@@ -24,7 +24,7 @@ AirManager::ArrowLook AirManager::LookOf(float wind) {
 }
 
 void AirManager::start() {
-    const int level = engine::Settings::getInt("TotalLevel", 0);
+    const int level = engine::Settings::getCount("TotalLevel");
     if (level < kFirstWindyLevel) {
         if (Img_Arrow) Img_Arrow->gameObject().setActive(false);
         StillEffects();

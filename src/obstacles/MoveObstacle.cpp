@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -76,7 +77,7 @@ void MoveObstacle::Glide() {
     if (engine::distance(t.position(), end) < kRestartDistance) {
         startTime = static_cast<float>(engine::Time::time());
         legSteps_ = 0;
-        t.setPosition(StartingPoint->position());
+        engine::Physics::teleport(t, StartingPoint->position());
     } else if (journeylenght > 0) {
         const float sinceLegBegan = static_cast<float>(legSteps_) * engine::Time::fixedDeltaTime();
         progress = sinceLegBegan * kGlideRate / journeylenght;
@@ -87,7 +88,8 @@ void MoveObstacle::Glide() {
 void MoveObstacle::Slide(float k) {
     if (!StartingPoint || !EndingPoint) return;
     engine::Transform& t = transform();
-    if (engine::distance(t.position(), EndingPoint->position()) < kRestartDistance) t.setPosition(StartingPoint->position());
+    if (engine::distance(t.position(), EndingPoint->position()) < kRestartDistance)
+        engine::Physics::teleport(t, StartingPoint->position());
     const engine::Vec3 local = engine::Vec3(1, 0, 0) * (engine::Time::fixedDeltaTime() * k);
     t.translate(local, engine::Space::Self);
 }

@@ -15,7 +15,8 @@
 // A ball that hits it calls RagDollHit: the figure falls as a ragdoll, asks its RagdollHelper
 // to get up 2 s later and, 4 s after the hit, walks on if it is still getting up; a figure
 // already fully up by then (the short get-up waits of the higher levels) stays where it is.
-// Pyramid figures (`isPyramid`) never blink and never move.
+// Pyramid figures (`isPyramid`) never blink and never move. The jump back to StartingPoint is
+// a teleport (Physics::teleport): the limbs arrive at rest, so a ball lying there stays put.
 #pragma once
 
 #include "engine/Animator.h"

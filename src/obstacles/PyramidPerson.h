@@ -23,9 +23,6 @@ public:
 
     void Disamble();
 
-protected:
-    bool hasFrameHooks() const override { return false; }
-
 private:
     engine::Routine SettleHeap();
     bool settling_ = false;

@@ -2,8 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
-#include "match/GameManager.h"
+#include "shot/MatchRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,33 @@ void RagdollHelper::knockDown() {
     setKinematic(false);
     if (anim) anim->setEnabled(false);
     state = RagdollState::ragdolled;
+    takeHitOfNearestBall();
+}
+
+void RagdollHelper::takeHitOfNearestBall() {
+    constexpr float kReach = 1.0f;
+    constexpr float kSlowest = 1.0f;  // below this a ball's body speed is no throw
+    engine::Rigidbody* limb = nullptr;
+    const engine::GameObject* ball = nullptr;
+    float nearest = kReach;
+    const std::vector<engine::Rigidbody*> limbs = gameObject().getComponentsInChildren<engine::Rigidbody>();
+    for (const engine::GameObject* candidate : gameObject().scene().findWithTag("Ball")) {
+        const Vec3 at = candidate->transform().position();
+        for (engine::Rigidbody* body : limbs)
+            if (const float d = engine::distance(at, body->transform().position()); d < nearest) {
+                nearest = d;
+                limb = body;
+                ball = candidate;
+            }
+    }
+    if (!limb) return;
+    const engine::Rigidbody* ballBody = ball->getComponent<engine::Rigidbody>();
+    Vec3 velocity = ballBody ? ballBody->velocity() : Vec3(0);
+    if (glm::length(velocity) <= kSlowest) {
+        const Vec3 towards = limb->transform().position() - ball->transform().position();
+        velocity = glm::length(towards) > 1e-4f ? glm::normalize(towards) * hitBallSpeed : Vec3(0);
+    }
+    limb->addForce(velocity * (ballBody ? ballBody->mass() : 1.0f), engine::ForceMode::Impulse);
 }
 
 void RagdollHelper::getUp() {
@@ -100,8 +128,8 @@ void RagdollHelper::getUp() {
 void RagdollHelper::BackToNormal() { startRoutine(MakeToback()); }
 
 engine::Routine RagdollHelper::MakeToback() {
-    const GameManager* game = GameManager::_instance.get();
-    co_await engine::wait(getUpDelay(game ? game->TotalLevel : 0));
+    const MatchLevels* levels = MatchLevels::current();
+    co_await engine::wait(getUpDelay(levels ? levels->StoredLevel() : 0));
     setRagdolled(false);
 }
 

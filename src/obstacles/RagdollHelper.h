@@ -2,9 +2,14 @@
 // animation and a limp physics ragdoll, and hides the switch back.
 //
 // Knocked down (`ragdolled` = true), every limb body turns dynamic and the Animator stops, so
-// the figure falls from the pose it was in. Getting up (`ragdolled` = false), the limbs turn
-// kinematic again, the Animator resumes whatever state it was in, and for 0.05 s the figure
-// keeps exactly the pose it lay in while its root is moved under the lying hips (onto the
+// the figure falls from the pose it was in; a ball touching it then (tag "Ball", its centre
+// within a metre of a limb) hands the nearest limb its momentum, the ball's mass times its
+// velocity, so a struck figure is thrown back at the hit instead of crumpling where it stood.
+// A flying ball's body has no velocity of its own (its flight moves it): it counts as moving
+// at `hitBallSpeed` from its centre towards that limb.
+//
+// Getting up (`ragdolled` = false), the limbs turn kinematic again, the Animator resumes
+// whatever state it was in, and for 0.05 s the figure keeps exactly the pose it lay in while its root is moved under the lying hips (onto the
 // highest ground below that is not the figure itself, never below 0) and turned to the way
 // it lies (feet to head). Then every bone blends by rotation, and the hips also by position,
 // from that pose into the running animation over `ragdollToAnimBlendTime`, and the figure is
@@ -39,6 +44,7 @@ public:
     };
 
     float ragdollToAnimBlendTime = 0.5f;
+    float hitBallSpeed = 32;  // a flight's chord speed: four times the ball speed of 8
 
     // True unless the figure is animated. Writing true knocks it down, false gets it up.
     bool ragdolled() const { return state != RagdollState::animated; }
@@ -57,6 +63,7 @@ private:
 
     void setUp();
     void knockDown();
+    void takeHitOfNearestBall();
     void getUp();
     void alignRootUnderRagdoll();
     engine::Vec3 animatedHeading() const;

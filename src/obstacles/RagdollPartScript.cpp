@@ -41,5 +41,5 @@ void RagdollPartScript::showPoints(int points) {
     engine::GameObject* text = engine::instantiate(mainScript->scoreTextTemplate, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     if (auto* mesh = text->getComponentInChildren<engine::TextMesh>()) mesh->setText(std::to_string(points));
     text->transform().setPosition(transform().position());
-    text->transform().translate(engine::Vec3(0, 1, 0), engine::Space::Self);
+    text->transform().translate(mainScript->nextPointsOffset(), engine::Space::Self);
 }

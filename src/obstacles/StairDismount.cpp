@@ -7,6 +7,20 @@
 #include "obstacles/RagdollHelper.h"
 #include "obstacles/RagdollPartScript.h"
 
+namespace {
+constexpr float kPointsAbove = 1;          // the first text of a burst, above the limb
+constexpr float kPointsLine = 0.5f;        // a text's line, a little more than its 0.45 letters
+constexpr float kBurstSeconds = 0.4f;
+constexpr int kStackedAtMost = 4;
+}  // namespace
+
+engine::Vec3 StairDismount::nextPointsOffset() {
+    const float now = engine::Time::time();
+    pointsInBurst_ = lastPointsAt_ >= 0 && now - lastPointsAt_ < kBurstSeconds ? pointsInBurst_ + 1 : 0;
+    lastPointsAt_ = now;
+    return engine::Vec3(0, kPointsAbove + kPointsLine * static_cast<float>(pointsInBurst_ % kStackedAtMost), 0);
+}
+
 void StairDismount::start() {
     for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>()) {
         auto* part = body->gameObject().addComponent<RagdollPartScript>();

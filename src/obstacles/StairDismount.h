@@ -19,6 +19,10 @@ public:
 
     void start() override;
     void update() override;
+    // Where the next floating points text goes, above the limb that scored: texts that come
+    // in one burst of knocks (within 0.4 s of each other) are stacked one line apart instead
+    // of on top of each other, up to four high.
+    engine::Vec3 nextPointsOffset();
 
 private:
     void pushTappedBody();
@@ -27,4 +31,6 @@ private:
     float impactEndTime = 0;
     engine::Ref<engine::Rigidbody> impactTarget;
     engine::Vec3 impact{0};
+    float lastPointsAt_ = -1;
+    int pointsInBurst_ = 0;
 };

@@ -2,20 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
-#include "match/AudioManager.h"
-#include "match/Competitor.h"
-#include "match/ScoreManager.h"
-#include "obstacles/MoveObstacle.h"
-#include "obstacles/PyramidPerson.h"
-#include "obstacles/RagdollperAll.h"
 #include "opponents/AIManager.h"
-#include "shot/ParabolaController_Demo.h"
 
 namespace {
 constexpr float kHandOverImpulse = 10;
 constexpr float kKnockBackImpulse = -15;
 constexpr float kDrag = 2;
-
 }  // namespace
 
 std::optional<int> AIForceToBall::Opponent() const {
@@ -27,12 +19,12 @@ std::optional<int> AIForceToBall::Opponent() const {
 
 std::optional<int> AIForceToBall::owner() const {
     const auto n = Opponent();
-    return n ? std::optional<int>(Competitor::opponent(*n)) : std::nullopt;
+    return n ? std::optional<int>(MatchRules::kOpponent0 + *n) : std::nullopt;
 }
 
 // A ball of another name earns opponent 1's bonus, though it scores for nobody.
 int AIForceToBall::bonusOwner() const {
-    return Opponent() == 0 ? Competitor::kOpponent0 : Competitor::kOpponent1;
+    return Opponent() == 0 ? MatchRules::kOpponent0 : MatchRules::kOpponent1;
 }
 
 void AIForceToBall::BallForce() {
@@ -43,6 +35,17 @@ void AIForceToBall::BallForce() {
 void AIForceToBall::BallForceWhenhitPlayer() {
     PushOn(kKnockBackImpulse);
     NextBall(true);
+}
+
+bool AIForceToBall::ScoreGoal() {
+    isGoal = true;
+    DropIntoNet();
+    CountGoal();
+    return false;
+}
+
+void AIForceToBall::StoppedByPyramid() {
+    if (!isGoal) BallForceWhenhitPlayer();
 }
 
 void AIForceToBall::PushOn(float impulse) {
@@ -56,11 +59,11 @@ void AIForceToBall::PushOn(float impulse) {
 }
 
 void AIForceToBall::NextBall(bool evenWhenFinished) {
-    const auto n = Opponent();
+    const std::optional<int> n = Opponent();
     AIManager* const ai = AIManager::_aimanager.get();
     if (!n || !ai) return;
-    const ScoreManager* sm = ScoreManager::_instance.get();
-    if (!evenWhenFinished && sm && sm->competitors[Competitor::opponent(*n)].finished) return;
+    const MatchRules* rules = MatchRules::current();
+    if (!evenWhenFinished && rules && rules->HasFinished(MatchRules::kOpponent0 + *n)) return;
     ai->GenerateBall(*n);
     ai->BotsCanKickit(*n);
 }
@@ -68,29 +71,4 @@ void AIForceToBall::NextBall(bool evenWhenFinished) {
 void AIForceToBall::LandAfterGoal() {
     LieAsScenery();
     engine::destroy(this);
-}
-
-void AIForceToBall::HitObstacleFigure(engine::GameObject& limb) {
-    if (isballgettouched) return;
-    AudioManager::PlayTargetHit();
-    isballgettouched = true;
-    engine::GameObject& figure = limb.transform().root().gameObject();
-    const auto* helper = figure.getComponent<RagdollHelper>();
-    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Obstacle);
-    if (auto* obstacle = figure.getComponent<MoveObstacle>()) obstacle->RagDollHit();
-    ProcessBall();
-    if (_parabola) _parabola->setEnabled(false);
-}
-
-void AIForceToBall::HitPyramidFigure(engine::GameObject& limb) {
-    if (isballgettouched) return;
-    AudioManager::PlayTargetHit();
-    isballgettouched = true;
-    const auto* link = limb.getComponent<RagdollperAll>();
-    RagdollHelper* helper = link ? link->_rag.get() : nullptr;
-    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Pyramid);
-    if (helper)
-        if (auto* person = helper->gameObject().getComponent<PyramidPerson>()) person->Disamble();
-    if (_parabola) _parabola->setEnabled(false);  // a running flight is pushed on and spent here
-    if (!isGoal) BallForceWhenhitPlayer();
 }

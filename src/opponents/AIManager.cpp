@@ -5,10 +5,9 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "match/Competitor.h"
-#include "match/ScoreManager.h"
 #include "opponents/AIForceToBall.h"
 #include "opponents/AIPlayer.h"
+#include "shot/MatchRules.h"
 #include "shot/ParabolaController_Demo.h"
 #include "shot/SetBallPath.h"
 
@@ -36,11 +35,11 @@ void AIManager::GenerateBall(int n) {
     ball->name = BallName(n);
     shooter.ball = ball;
 
-    Competitor* const competitor =
-        ScoreManager::_instance ? &ScoreManager::_instance->competitors[Competitor::opponent(n)] : nullptr;
-    if (competitor) competitor->ball = ball;
+    MatchRules* const rules = MatchRules::current();
+    const int competitor = MatchRules::kOpponent0 + n;
+    if (rules) rules->BallInPlay(competitor, ball);
     if (auto* force = ball->getComponent<AIForceToBall>())
-        force->BallSpeed += static_cast<float>(competitor ? competitor->round : 0);
+        force->BallSpeed += static_cast<float>(rules ? rules->Round(competitor) : 0);
     if (auto* flight = ball->getComponent<ParabolaController_Demo>()) flight->ParabolaRoot = shooter.parabolaRoot;
     if (auto* body = ball->getComponent<engine::Rigidbody>()) body->setKinematic(true);
 
@@ -67,9 +66,8 @@ engine::Routine AIManager::KickTheBall(int n) {
 void AIManager::SetPlayerPosition(int n, int Level) {
     Shooter& shooter = shooters.at(static_cast<size_t>(n));
     if (!shooter.ballSpot) return;
-    const ScoreManager& score = *ScoreManager::_instance;
     shooter.walking = true;
-    shooter.walkZ = score.PlayerLevel.at(static_cast<size_t>(Level));
+    shooter.walkZ = MatchRules::current()->KickerSpot(Level);
 }
 
 void AIManager::update() {

@@ -1,6 +1,7 @@
 #include "platform/FigureParts.h"
 
 #include "engine/GameObject.h"
+#include "engine/RenderPose.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void FigureParts::fromPieces(const engine::FigureRenderer& f, std::vector<Figure
     std::vector<bool> present(f.bones.size());
     for (size_t i = 0; i < f.bones.size(); ++i)
         if (const Transform* t = f.bones[i].get()) {
-            world[i] = t->localToWorldMatrix();
+            world[i] = engine::RenderPose::matrix(*t);
             present[i] = true;
         }
     out.reserve(f.pieces.size());
@@ -147,7 +148,7 @@ void FigureParts::fromBones(const engine::FigureRenderer& f, std::vector<FigureP
 
 void FigureParts::standing(const engine::FigureRenderer& f, std::vector<FigurePart>& out) {
     const Transform& t = f.transform();
-    const Mat4 world = t.localToWorldMatrix();
+    const Mat4 world = engine::RenderPose::matrix(t);
     const auto p = [&](float x, float y, float z) { return Vec3(world * engine::Vec4(x, y, z, 1)); };
     const float s = t.lossyScale().y;
     for (const float side : {-1.0f, 1.0f}) {

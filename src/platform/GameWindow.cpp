@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/FontLocator.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr float kCountedFrameTime = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;
 constexpr int kMaxGlErrorLines = 8;
-constexpr const char* kMenuScene = "Menu";
 #ifdef __EMSCRIPTEN__
 constexpr bool kCanQuit = false;  // a page is closed by its browser, never quit by the game
 #else
@@ -161,17 +161,34 @@ void GameWindow::updateSizes() {
     engine::Screen::setSize(drawableW_, drawableH_);
 }
 
+namespace {
+// During a replay the player's first key, click or touch ends it.
+bool stopsReplay(const SDL_Event& e) {
+    return e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+}
+}  // namespace
+
 void GameWindow::pumpEvents(WindowRequests& requests) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_CONTROLLERDEVICEADDED) rumble_->controllerAdded(e.cdevice.which);
-        input_.handle(e, eng_.scene(), requests);
+        if (!options_.replay)
+            input_.handle(e, eng_.scene(), requests);
+        else if (stopsReplay(e))
+            requests.quit = true;
     }
+}
+
+// A replay runs no faster than it was played: each frame lasts at least its recorded time.
+void GameWindow::paceReplay(std::chrono::steady_clock::time_point frameStart, float dt) {
+    const double leftMs = dt * 1000.0 - msSince(frameStart);
+    if (leftMs >= 1) SDL_Delay(static_cast<Uint32>(leftMs));
 }
 
 void GameWindow::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    engine::InputTape::note(paused ? engine::InputEvent::Kind::Pause : engine::InputEvent::Kind::Resume);
     eng_.setPaused(paused);
     audio_.setPaused(paused);
     if (paused) engine::Settings::save();
@@ -184,10 +201,8 @@ void GameWindow::apply(const WindowRequests& r, bool& running) {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (r.leaveMatch) {
-        if (engine::SceneManager::has(kMenuScene) && engine::SceneManager::activeSceneName() != kMenuScene)
-            engine::SceneManager::loadScene(kMenuScene);
-        else if (kCanQuit)
-            running = false;
+        engine::InputTape::note(engine::InputEvent::Kind::Leave);
+        if (!leaveForMenu() && kCanQuit) running = false;
     }
     // A counted run is reproducible: the window manager's focus games do not stop it.
     if (!counted_ && r.pause && !r.resume) setPaused(true);
@@ -239,6 +254,7 @@ bool GameWindow::step() {
     const int frame = frame_++;
     const auto frameStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuMs();
+    float replayDt = 0;
     updateSizes();
     WindowRequests requests;
     pumpEvents(requests);
@@ -257,12 +273,22 @@ bool GameWindow::step() {
         const auto now = std::chrono::steady_clock::now();
         const float measured = std::chrono::duration<float>(now - last_).count();
         last_ = now;
-        const float dt = counted_ ? kCountedFrameTime : std::clamp(measured, 0.0f, kLongestFrame);
+        float dt = counted_ ? kCountedFrameTime : std::clamp(measured, 0.0f, kLongestFrame);
+        if (options_.replay) {
+            const std::optional<float> recorded = options_.replay->nextFrame();
+            if (!recorded) {
+                running_ = false;
+                return false;
+            }
+            dt = *recorded;
+        }
         if (options_.beforeFrame) options_.beforeFrame();
         const auto engineStart = std::chrono::steady_clock::now();
         eng_.frame(dt);
         timing.engineMs = msSince(engineStart);
+        if (options_.afterFrame) options_.afterFrame();
         audio_.pump(eng_.scene());
+        replayDt = dt;
     }
 #ifdef __EMSCRIPTEN__
     web::persistIfChanged(engine::Settings::path());
@@ -294,6 +320,7 @@ bool GameWindow::step() {
     timing.totalMs = msSince(frameStart);
     timing.cpuMs = processCpuMs() - cpuStart;
     if (options_.timings) options_.timings->push_back(timing);
+    if (options_.replay) paceReplay(frameStart, replayDt);
     return true;
 }
 

@@ -44,6 +44,7 @@ private:
     void pumpEvents(WindowRequests& requests);
     void apply(const WindowRequests& requests, bool& running);
     void setPaused(bool paused);
+    void paceReplay(std::chrono::steady_clock::time_point frameStart, float dt);
     double renderFrame();
     bool checkGlErrors();
 

@@ -11,22 +11,20 @@
 namespace platform {
 namespace {
 
-engine::TextInput* focusedInput(const engine::Scene& scene) {
-    for (engine::TextInput* in : scene.liveComponents<engine::TextInput>())
-        if (in->focused) return in;
-    return nullptr;
-}
+using engine::UI::focusedInput;
 
-// The editing keys of a focused text field; true when the key was one of them.
-bool editKey(engine::TextInput& in, SDL_Keycode k) {
+// The editing keys of a focused text field.
+void editKey(const engine::Scene& scene, SDL_Keycode k) {
     switch (k) {
-        case SDLK_BACKSPACE: in.backspace(); return true;
-        case SDLK_DELETE: in.deleteForward(); return true;
-        case SDLK_LEFT: in.moveCaret(-1); return true;
-        case SDLK_RIGHT: in.moveCaret(1); return true;
-        case SDLK_HOME: in.caretToStart(); return true;
-        case SDLK_END: in.caretToEnd(); return true;
-        default: return false;
+        case SDLK_BACKSPACE: engine::UI::editText(scene, engine::TextEdit::Backspace); break;
+        case SDLK_DELETE: engine::UI::editText(scene, engine::TextEdit::Delete); break;
+        case SDLK_LEFT: engine::UI::editText(scene, engine::TextEdit::Left); break;
+        case SDLK_RIGHT: engine::UI::editText(scene, engine::TextEdit::Right); break;
+        case SDLK_HOME: engine::UI::editText(scene, engine::TextEdit::Home); break;
+        case SDLK_END: engine::UI::editText(scene, engine::TextEdit::End); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: engine::UI::editText(scene, engine::TextEdit::Commit); break;
+        default: break;
     }
 }
 
@@ -55,10 +53,12 @@ void InputRouter::press(const engine::Vec2& at, bool down, engine::Scene& scene)
 }
 
 void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowRequests& requests) {
-    engine::TextInput* editing = down ? focusedInput(scene) : nullptr;
-    if (editing) editKey(*editing, keycode);
-    if (editing && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) editing->endEdit();
-    if (down && keycode == SDLK_ESCAPE) requests.leaveMatch = true;
+    const bool editing = down && focusedInput(scene);
+    if (editing) editKey(scene, keycode);
+    // Esc while typing closes the field, keeping the text, as a phone's back key closes its
+    // keyboard first; only a second Esc leaves.
+    if (editing && keycode == SDLK_ESCAPE) engine::UI::editText(scene, engine::TextEdit::Commit);
+    if (down && keycode == SDLK_ESCAPE && !editing) requests.leaveMatch = true;
     if (down && keycode == SDLK_F11) requests.toggleFullscreen = true;
     engine::Key k;
     if (gameKey(keycode, k)) engine::Input::pushKey(k, down);
@@ -66,12 +66,21 @@ void InputRouter::key(int keycode, bool down, engine::Scene& scene, WindowReques
 
 void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequests& requests) {
     switch (e.type) {
-        case SDL_QUIT: requests.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: requests.pause = true; break;
+        // Whatever takes the window away from the player ends the typing in a field, keeping it.
+        case SDL_QUIT:
+            engine::UI::endEditing(scene);
+            requests.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine::UI::endEditing(scene);
+            requests.pause = true;
+            break;
         case SDL_APP_DIDENTERFOREGROUND: requests.resume = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                engine::UI::endEditing(scene);
                 requests.pause = true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 requests.resume = true;
             break;
@@ -107,18 +116,15 @@ void InputRouter::handle(const SDL_Event& e, engine::Scene& scene, WindowRequest
         case SDL_KEYDOWN:
             if (!e.key.repeat)
                 key(e.key.keysym.sym, true, scene, requests);
-            else if (engine::TextInput* in = focusedInput(scene))
-                editKey(*in, e.key.keysym.sym);  // held keys repeat their edit
+            else if (focusedInput(scene))
+                editKey(scene, e.key.keysym.sym);  // held keys repeat their edit
             break;
         case SDL_KEYUP: key(e.key.keysym.sym, false, scene, requests); break;
         case SDL_TEXTINPUT:
-            if (engine::TextInput* in = focusedInput(scene)) {
-                in->composition.clear();
-                in->insert(e.text.text);
-            }
+            if (focusedInput(scene)) engine::UI::typeText(scene, e.text.text);
             break;
         case SDL_TEXTEDITING:
-            if (engine::TextInput* in = focusedInput(scene)) in->composition = e.edit.text;
+            if (focusedInput(scene)) engine::UI::composeText(scene, e.edit.text);
             break;
         default: break;
     }

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/GameWindow.h"
 
@@ -43,6 +44,13 @@ int runSession(engine::Engine& eng, const WindowOptions& options) {
 }
 
 }  // namespace
+
+bool leaveForMenu() {
+    constexpr const char* kMenuScene = "Menu";
+    if (!engine::SceneManager::has(kMenuScene) || engine::SceneManager::activeSceneName() == kMenuScene) return false;
+    engine::SceneManager::loadScene(kMenuScene);
+    return true;
+}
 
 bool isSoftwareRenderer(const std::string& glRenderer) {
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer", "GDI Generic"})

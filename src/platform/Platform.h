@@ -6,7 +6,8 @@
 // eng.frame() with the measured real frame time, mixes the live audio sources, renders and
 // presents. Losing focus or going to the background pauses the engine and saves the settings;
 // coming back resumes with a fresh frame clock. Esc leaves for the "Menu" scene when there is
-// one (and it is not the current one), else quits; F11 toggles fullscreen.
+// one (and it is not the current one), else quits; F11 toggles fullscreen. Pausing, resuming
+// and Esc are noted on the input tape (engine/InputTape.h) with the player's input.
 // A counted run (frames >= 0) is a reproducible run: it steps a fixed 1/60 s per frame, does not
 // pause on focus changes, and writes the screenshot (if asked) of its last frame.
 // In the browser build the same window is a canvas on WebGL 2, and the browser calls its frames
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,16 @@ constexpr int kChooseSamples = -1;
 int chooseSamples(int asked, const std::string& glRenderer);
 bool isSoftwareRenderer(const std::string& glRenderer);
 
+// A recording played in the window in place of the player (app/Replay.h): it gives each
+// frame's real time, having applied the inputs read before that frame. The window then feeds no
+// input of its own and ignores focus changes; the player's first key, click or touch ends the
+// replay, and it is paced to the recorded frame times.
+class FrameFeed {
+public:
+    virtual ~FrameFeed() = default;
+    virtual std::optional<float> nextFrame() = 0;  // none: the recording is over
+};
+
 struct WindowOptions {
     int width = 540, height = 960;  // window size in screen points
     int frames = -1;                // -1: until the player quits
@@ -49,8 +61,14 @@ struct WindowOptions {
     // here, while work started earlier finishes); false ends the run with exit code 2.
     std::function<bool()> afterOpen;
     std::function<void()> beforeFrame;       // called before each eng.frame()
+    std::function<void()> afterFrame;        // called after each eng.frame()
+    FrameFeed* replay = nullptr;             // plays a recording instead of the player's input
     std::vector<FrameTiming>* timings = nullptr;  // filled per frame when set (benchmarks)
 };
+
+// What Esc asks for: the "Menu" scene when there is one and it is not the current scene (the
+// load happens at the end of the frame); false when there is none, and the run should end.
+bool leaveForMenu();
 
 // True when SDL can open its video subsystem (a display is reachable). The subsystem is left
 // running for the window, so it is started only once; runWindow() ends it.

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Meshes.h"
+#include "engine/RenderPose.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -32,7 +33,12 @@ bool seeThrough(const engine::Material& m) { return m.color.a < 0.999f || m.patt
 
 }  // namespace
 
+SceneRenderer::SceneRenderer() {
+    engine::RenderPose::setEnabled(true);
+}
+
 SceneRenderer::~SceneRenderer() {
+    engine::RenderPose::setEnabled(false);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
     if (effectVbo_) glDeleteBuffers(1, &effectVbo_);
@@ -179,7 +185,7 @@ void SceneRenderer::collectMeshes(const engine::Scene& scene, const View& v, std
         const bool primitive = r->primitive != engine::PrimitiveMesh::None;
         const std::shared_ptr<const engine::MeshData> mesh = primitive ? engine::primitiveMesh(r->primitive) : r->mesh;
         if (!mesh || mesh->indices.empty()) continue;
-        LitDraw d{&meshes_.get(mesh), r->transform().localToWorldMatrix(), r->material, false, 0};
+        LitDraw d{&meshes_.get(mesh), engine::RenderPose::matrix(r->transform()), r->material, false, 0};
         // Primitives are closed and wound outwards; flat ones and generated meshes show both sides.
         d.cull = primitive && r->primitive != engine::PrimitiveMesh::Plane && r->primitive != engine::PrimitiveMesh::Quad &&
                  !seeThrough(r->material) && glm::determinant(glm::mat3(d.model)) > 0;
@@ -272,7 +278,7 @@ void SceneRenderer::collectLines(const engine::Scene& scene, const View& v) {
     for (const engine::LineRenderer* l : scene.liveComponents<engine::LineRenderer>()) {
         std::vector<Vec3> points = l->positions();
         if (!l->useWorldSpace) {
-            const Mat4 m = l->transform().localToWorldMatrix();
+            const Mat4 m = engine::RenderPose::matrix(l->transform());
             for (Vec3& p : points) p = Vec3(m * Vec4(p, 1));
         }
         ribbon(points, std::vector<float>(points.size(), l->width), std::vector<Color>(points.size(), l->color), v);

@@ -28,7 +28,7 @@ class TextCache;
 
 class SceneRenderer {
 public:
-    SceneRenderer() = default;
+    SceneRenderer();  // bodies moved by physics are drawn between their steps from now on
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

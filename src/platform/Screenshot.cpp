@@ -8,35 +8,13 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/SafeFile.h"
+
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace platform {
-namespace {
-
-// Writes beside the target and renames, so a failed write never leaves half a picture. Returns
-// the system's reason when something failed.
-std::string writeFileReplacing(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    std::string why;
-    for (size_t done = 0; done < bytes.size() && why.empty();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) why = n < 0 ? std::strerror(errno) : "the file takes no more bytes";
-        else done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && ::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
-    if (!why.empty()) ::unlink(temp.c_str());
-    return why;
-}
-
-}  // namespace
 
 bool Screenshot::write(const std::string& path, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -61,7 +39,8 @@ bool Screenshot::write(const std::string& path, int width, int height, std::stri
         error = "cannot encode the screenshot as PNG";
         return false;
     }
-    if (const std::string why = writeFileReplacing(path, png); !why.empty()) {
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (const std::string why = engine::writeFileSafely(path, bytes); !why.empty()) {
         error = "cannot write " + path + ": " + why;
         return false;
     }

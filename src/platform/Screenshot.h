@@ -1,4 +1,5 @@
-// Writing what the current framebuffer shows to a PNG file (rows flipped to top-first).
+// Writing what the current framebuffer shows to a PNG file (rows flipped to top-first), by the
+// rules of engine/SafeFile.h: only a regular file (or nothing) at the path is replaced.
 #pragma once
 
 #include <string>

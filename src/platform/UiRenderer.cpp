@@ -150,11 +150,25 @@ void UiRenderer::drawImage(const engine::UIImage& image, const Rect& r, float sc
     drawRect(r, image.color, radius, fillMode(image), image.fillAmount(), texture);
 }
 
+const FittedLine& UiRenderer::fitted(const engine::UIText& t, float width, float scale, TextCache& text) {
+    // Fitting measures the text at several sizes; a text keeps its fit while it and its place stay.
+    const FitKey key(t.text(), std::lround(t.fontSize * scale * 16), std::lround(t.smallestFontSize() * scale * 16),
+                     t.bold, t.outline, std::lround(width));
+    if (const auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() >= kMostFits) fits_.clear();
+    return fits_.emplace(key, fitUiText(t, width, scale, text)).first->second;
+}
+
 void UiRenderer::drawText(const engine::UIText& t, const Rect& r, float scale, TextCache& text) {
     if (t.color.a <= 0) return;
-    const int px = static_cast<int>(std::lround(t.fontSize * scale));
-    const int wrap = static_cast<int>(std::max(0.0f, r.w));
-    const TextTexture* tex = text.get(t.text(), px, t.bold, t.outline, wrap, t.align);
+    const TextTexture* tex = nullptr;
+    if (t.wrap) {
+        tex = text.get(t.text(), static_cast<int>(std::lround(t.fontSize * scale)), t.bold, t.outline,
+                       static_cast<int>(std::max(0.0f, r.w)), t.align);
+    } else {
+        const FittedLine& line = fitted(t, r.w, scale, text);
+        tex = text.get(line.text, line.pixelSize, t.bold, t.outline, 0, t.align);
+    }
     if (!tex) return;
     Rect at;
     at.w = static_cast<float>(tex->width);

@@ -1,15 +1,19 @@
 // Draws the UI model over the scene: the live canvases' elements in the order UI::layout
-// gives, images as (rounded, filled) rectangles or pictures, texts through the text cache, and
-// text fields with a caret while focused. Pictures are uploaded once per Picture object.
+// gives, images as (rounded, filled) rectangles or pictures, texts fitted to their places
+// (TextFit.h) through the text cache, and text fields with a caret while focused. Pictures
+// are uploaded once per Picture object.
 #pragma once
 
 #include "engine/UI.h"
 #include "platform/GlProgram.h"
+#include "platform/TextFit.h"
 
 #include "platform/Gl.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace engine {
@@ -42,6 +46,7 @@ private:
     void drawRect(const engine::Rect& r, const engine::Color& c, float radius, int fillMode, float fill, GLuint texture);
     void drawImage(const engine::UIImage& image, const engine::Rect& r, float scale);
     void drawText(const engine::UIText& t, const engine::Rect& r, float scale, TextCache& text);
+    const FittedLine& fitted(const engine::UIText& t, float width, float scale, TextCache& text);
     void drawInput(const engine::TextInput& in, const engine::Rect& r, TextCache& text);
     GLuint pictureTexture(const std::shared_ptr<const engine::Picture>& p);
     void prunePictures();
@@ -52,6 +57,9 @@ private:
     bool fade_ = false;  // the element being drawn belongs to a button that cannot be pressed
     engine::UI::Turn turn_{};  // of the element being drawn
     std::unordered_map<const engine::Picture*, PictureTexture> pictures_;
+    using FitKey = std::tuple<std::string, long, long, bool, bool, long>;
+    static constexpr size_t kMostFits = 512;  // changing texts (scores, clocks) start afresh past this
+    std::map<FitKey, FittedLine> fits_;
 };
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 #include "engine/Audio.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "opponents/AIForceToBall.h"
 #include "scenes/GameLayout.h"
 #include "scenes/RiseAndFade.h"
 #include "scenes/SceneKit.h"
 #include "shot/DontGoThroughThings.h"
-#include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
 #include "shot/ParabolaController_Demo.h"
 
@@ -40,7 +40,7 @@ engine::Template scoreTextTemplate() {
                 root.addComponent<RiseAndFade>();
                 engine::GameObject& label = makeChild(root, "Text", Vec3(0, 0.6f, 0));
                 auto* text = label.addComponent<engine::TextMesh>();
-                text->setText("+1");
+                // No text of its own: the goal writes "+1" or "+2" once.
                 text->characterSize = 1.0f;
                 text->color = Color::white();
             }};

@@ -2,16 +2,18 @@
 //
 // The goal is centred on x = 0 with its line at z = kGoalLineZ; the kickers face +z. Each of
 // the six rounds moves a kicker 1 m closer, from 27 m out to 22 m out (ball to goal line).
-// The camera stays where it is in every round, 12 m behind the player's first ball and 3.06 m
-// up, looking 4.04° down: all three kickers share the rounds' spots, and a kicker five rounds
-// behind the player must still stand in front of the camera and inside the portrait view, so
-// the camera frames the whole race instead of following the player (docs/architecture.md,
-// "The race in one view"). The fog thins the far stadium a little more each round.
+// The camera stays 12 m behind the player's first ball in every round, looking 4.04° down,
+// and rises from 3.06 m a little each round: all three kickers share the rounds' spots, and a
+// kicker five rounds behind the player must still stand in front of the camera and inside the
+// portrait view, so the camera frames the whole race instead of following the player
+// (docs/architecture.md, "The race in one view"), while the player's kicker walking forward
+// stays below the goal mouth ("The goal mouth in view"). The fog thins the far stadium a
+// little more each round.
 //
 // A stroke is sampled on the pitch and, near the goal, on an invisible upright surface in the
 // goal line; the shot's end marker lands 0.8 m behind the stroke's end, so a stroke that ends
-// in the goal mouth sends the ball through it into the net. (The stroke keeps a point only
-// every metre, so the ball crosses the line up to a metre short of where the finger stopped.)
+// in the goal mouth sends the ball through it into the net, crossing the line close to where
+// the finger lifted.
 #pragma once
 
 #include "engine/Math.h"
@@ -41,7 +43,10 @@ inline constexpr float kMissWallZ = kGoalLineZ + kGoalDepth + 1.3f;
 inline constexpr std::array<float, 6> kKickerZ{0, 1, 2, 3, 4, 5};
 inline constexpr std::array<float, 6> kCameraZ{-11, -11, -11, -11, -11, -11};
 inline constexpr std::array<float, 6> kFogEnd{110, 104, 98, 92, 86, 80};
-inline constexpr float kCameraHeight = 3.06f;
+inline constexpr float kCameraHeight = 3.06f;  // in round 0
+// The camera rises 0.15 m a round: the player's kicker, a metre nearer the goal each round,
+// stays below the goal mouth on the screen (docs/architecture.md, "The goal mouth in view").
+inline constexpr std::array<float, 6> kCameraHeights{3.06f, 3.21f, 3.36f, 3.51f, 3.66f, 3.81f};
 inline constexpr float kCameraPitch = 4.04f;
 inline constexpr float kCameraFieldOfView = 60;
 

@@ -146,6 +146,8 @@ void addKickers(engine::Scene& scene, MatchSetup& match) {
     engine::GameObject& player = addKicker(scene, "Player", kPlayerKickerX, looks::playerKicker());
     engine::GameObject& spot = makeChild(player, "BallPosition", kBallOffset);
     match.player = &player;
+    match.playerAnimator = player.getComponent<engine::Animator>();
+    match.kickStrikeTime = controllers::kKickStrikeSeconds / controllers::kKickSeconds;
     match.ballSpot = &spot.transform();
     match.nameLabels.emplace_back(&addNameLabel(player, "You", Color::hex(0xbfe0ff)));
 
@@ -202,6 +204,7 @@ void showOnlyCountdown(const HudParts& hud) {
 // The rounds' views and spots, the templates and the pictures of the match.
 void addMatchContent(MatchSetup& match) {
     match.cameraZ.assign(kCameraZ.begin(), kCameraZ.end());
+    match.cameraHeight.assign(kCameraHeights.begin(), kCameraHeights.end());
     match.kickerZ.assign(kKickerZ.begin(), kKickerZ.end());
     match.fogEnd.assign(kFogEnd.begin(), kFogEnd.end());
     const SceneSounds& made = sceneSounds();
@@ -225,6 +228,9 @@ void buildGameScene(engine::Scene& scene) {
         scene.physics().ignoreLayerCollision(layout::kBallLayer, layout::kFallenLayer);
         scene.physics().ignoreLayerCollision(layout::kFallenLayer, layout::kFallenLayer);
         scene.physics().ignoreLayerCollision(layout::kKeeperFeetLayer, engine::Layers::IgnoreRaycast);
+        // The stroke's surface in the goal mouth is for the stroke's rays only: nothing meets it,
+        // so the keeper's limbs never pair with it and the keeper can sit out of the physics step.
+        for (int layer = 0; layer < 32; ++layer) scene.physics().ignoreLayerCollision(layout::kDrawOnlyLayer, layer);
         match.camera = addCamera(scene);
         const engine::Ref<engine::MeshRenderer> pitch = buildPitch(scene);
         const GoalParts goal = buildGoal(scene);

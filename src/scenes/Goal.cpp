@@ -1,5 +1,6 @@
 #include "scenes/Goal.h"
 
+#include "engine/CrossingTrace.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "goal/GoalPost.h"
@@ -152,6 +153,7 @@ GoalParts buildGoal(engine::Scene& scene) {
     parts.goalPost = addGoalTrigger(goal);
     addMissCollider(goal);
     addDrawSurface(goal);
+    goal.addComponent<engine::CrossingTrace>();  // its forward axis, +z, points into the net
     parts.particles = addConfetti(goal);
     return parts;
 }

@@ -14,12 +14,18 @@ namespace {
 using namespace ui;
 
 const Color kTeamColours[3] = {Color::hex(0x2a6fe0), Color::hex(0xe23b3b), Color::hex(0xf7c520)};
+// The play panel's rows, in reference units from the left edge: names, bars, points.
+constexpr float kNameWidth = 360;
+constexpr float kBarX = 430;
+constexpr float kBarWidth = 460;
 
+// Over the sky and the stands, clear of the kickers, the ball and the goal mouth; the count
+// fits inside its disc ("Go" is drawn smaller when it would not).
 void buildCountdown(engine::GameObject& canvas, HudParts& hud) {
     engine::GameObject& p = panel(canvas, "CountdownPanel");
-    image(p, "Disc", kCentre, Vec2(0, 160), Vec2(460, 460), Color(0.06f, 0.1f, 0.22f, 0.35f), 230);
-    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 160), Vec2(900, 400), "", 300);
-    text(p, "Get Ready", kCentre, Vec2(0, -160), Vec2(900, 100), "GET READY!", 64, Color::hex(0xffe066));
+    image(p, "Disc", kCentre, Vec2(0, 520), Vec2(460, 460), Color(0.06f, 0.1f, 0.22f, 0.35f), 230);
+    hud.startTimer = &text(p, "Txt_StartTimer", kCentre, Vec2(0, 520), Vec2(360, 360), "", 300);
+    text(p, "Get Ready", kCentre, Vec2(0, 225), Vec2(900, 100), "GET READY!", 64, Color::hex(0xffe066));
     hud.countdownPanel = &p;
 }
 
@@ -36,14 +42,19 @@ void buildPlay(engine::GameObject& canvas, HudParts& hud) {
     hud.playRestart = &button(p, "RestartButton", kTopRight, Vec2(-130, -80), Vec2(200, 86), Color::hex(0xff6a3d),
                               "RESTART", 36);
 
+    // A row per competitor: its name, its round bar and its points, the race to 30 at a glance.
     const char* names[3] = {"You", "Opponent", "Opponent"};
     for (int i = 0; i < 3; ++i) {
         const float y = -170.0f - 68.0f * static_cast<float>(i);
-        hud.playerNames.emplace_back(&text(p, "Txt_Name" + std::to_string(i), kTopLeft, Vec2(60, y), Vec2(280, 60),
+        hud.playerNames.emplace_back(&text(p, "Txt_Name" + std::to_string(i), kTopLeft, Vec2(60, y), Vec2(kNameWidth, 60),
                                            names[i], 44, Color::white(), engine::TextAlign::Left));
         hud.playerNames.back()->pivot = Vec2(0, 0.5f);
-        hud.progress.emplace_back(&bar(p, "PlayerProgress" + std::to_string(i), Vec2(350, y), Vec2(650, 34),
+        hud.progress.emplace_back(&bar(p, "PlayerProgress" + std::to_string(i), Vec2(kBarX, y), Vec2(kBarWidth, 34),
                                        kTeamColours[i]));
+        engine::UIText& points = text(p, "Txt_Points" + std::to_string(i), kTopLeft, Vec2(1010, y), Vec2(100, 60), "0", 44,
+                                      Color::white(), engine::TextAlign::Right);
+        points.pivot = Vec2(1, 0.5f);
+        hud.points.emplace_back(&points);
     }
     auto& spare = text(p, "Txt_Name3", kTopLeft, Vec2(60, -400), Vec2(280, 60), "", 40);
     spare.gameObject().setActive(false);
@@ -52,7 +63,7 @@ void buildPlay(engine::GameObject& canvas, HudParts& hud) {
     text(p, "FeverLabel", kTopLeft, Vec2(60, -380), Vec2(280, 60), "FEVER", 44, Color::hex(0xffa53f),
          engine::TextAlign::Left)
         .pivot = Vec2(0, 0.5f);
-    hud.feverBar = &bar(p, "Fever_bar", Vec2(350, -380), Vec2(650, 34), Color::hex(0xff7a1a));
+    hud.feverBar = &bar(p, "Fever_bar", Vec2(kBarX, -380), Vec2(kBarWidth, 34), Color::hex(0xff7a1a));
 
     hud.hint = &text(p, "Hint", kBottom, Vec2(0, 150), Vec2(1000, 80), "Swipe from the ball to shoot!", 46,
                      Color(1, 1, 1, 0.85f))

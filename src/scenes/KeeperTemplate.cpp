@@ -52,9 +52,6 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override {
         if (auto* keeper = getComponentInParent<GoalKeeper>()) keeper->onCollisionEnter(collision);
     }
-
-protected:
-    bool hasFrameHooks() const override { return false; }
 };
 
 // Each part a kinematic body of its own that follows its bone: moving colliders inside the

@@ -4,6 +4,7 @@
 #include "device/Facbook_Plugin.h"
 #include "engine/Settings.h"
 #include "match/MainMenu.h"
+#include "match/PlayerName.h"
 #include "scenes/Backdrop.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsUi.h"
@@ -34,7 +35,7 @@ engine::TextInput& buildNameField(engine::GameObject& canvas) {
     auto& field = place(*uiObject(box.gameObject(), "Tmp_Name").addComponent<engine::TextInput>(), kCentre, Vec2(0, 0),
                         Vec2(700, 120));
     field.placeholder = "Enter your name";
-    field.characterLimit = 16;
+    field.characterLimit = PlayerName::kMaxCharacters;
     return field;
 }
 
@@ -65,7 +66,7 @@ void addDeviceServices(engine::Scene& scene) {
 void buildMenuScene(engine::Scene& scene) {
     scene.build([&] {
         engine::Transform& levels = buildStadiumBackdrop(scene);
-        showEnvironment(levels, engine::Settings::getInt("CurrentLevel", 0));
+        showEnvironment(levels, engine::Settings::getCount("CurrentLevel"));
         auto* menu = makeObject(scene, "MainMenu", nullptr).addComponent<MainMenu>();
         buildMenuUi(scene, *menu);
         addDeviceServices(scene);

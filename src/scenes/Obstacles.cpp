@@ -5,10 +5,10 @@
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/PyramidPerson.h"
 #include "obstacles/RagdollHelper.h"
+#include "obstacles/TargetHit.h"
 #include "scenes/RagdollTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/controllers/Controllers.h"
-#include "targets/TargetHit.h"
 
 #include <array>
 

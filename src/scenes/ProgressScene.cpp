@@ -66,14 +66,17 @@ void buildMaps(engine::GameObject& c, ProgressManager& pm) {
     image(maps, "Card", kCentre, Vec2(0, 0), Vec2(1040, 470), kCard, 48);
     text(maps, "CurrentLabel", kTop, Vec2(-250, -55), Vec2(440, 70), "CURRENT MAP", 44, Color::white());
     text(maps, "NextLabel", kTop, Vec2(250, -55), Vec2(440, 70), "NEXT MAP", 44, kGold);
-    pm.curLevelImage = &image(maps, "curLevelImage", kCentre, Vec2(-250, -30), kMapSize, Color::white());
-    text(maps, "Arrow", kCentre, Vec2(0, -30), Vec2(80, 120), ">", 96, kGold);
-    // The highlight frames the next map once it is unlocked.
-    engine::UIImage& highlight = image(maps, "mapHighlightImage", kCentre, Vec2(250, -30), kMapSize + Vec2(36, 36), kGold, 46);
-    text(highlight.gameObject(), "Unlocked", kBottom, Vec2(0, -10), Vec2(420, 70), "UNLOCKED!", 48, Color::white());
+    pm.curLevelImage = &image(maps, "curLevelImage", kCentre, Vec2(-250, -20), kMapSize, Color::white());
+    text(maps, "Arrow", kCentre, Vec2(0, -20), Vec2(80, 120), ">", 96, kGold);
+    // The highlight frames the next map once it is unlocked, clear of the arrow, with its word
+    // under the frame, inside the card.
+    engine::UIImage& highlight = image(maps, "mapHighlightImage", kCentre, Vec2(250, -20), kMapSize + Vec2(24, 24), kGold, 40);
+    engine::UIText& unlocked = text(highlight.gameObject(), "Unlocked", kBottom, Vec2(0, -6), Vec2(420, 46), "UNLOCKED!", 40,
+                                    kGold);
+    unlocked.pivot = Vec2(0.5f, 1);
     highlight.gameObject().setActive(false);
     pm.mapHighlightImage = &highlight;
-    pm.nextLevelImage = &image(maps, "nextLevelImage", kCentre, Vec2(250, -30), kMapSize, Color::white());
+    pm.nextLevelImage = &image(maps, "nextLevelImage", kCentre, Vec2(250, -20), kMapSize, Color::white());
 }
 
 void buildXpBar(engine::GameObject& c, ProgressManager& pm) {

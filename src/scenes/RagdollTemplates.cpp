@@ -1,12 +1,12 @@
 #include "scenes/RagdollTemplates.h"
 
 #include "engine/Physics.h"
+#include "obstacles/Ball.h"
 #include "obstacles/ForceRagdoll.h"
 #include "obstacles/RagdollHelper.h"
 #include "obstacles/RagdollperAll.h"
 #include "scenes/GameLayout.h"
 #include "scenes/SceneKit.h"
-#include "shot/Ball.h"
 
 namespace scenes {
 namespace {

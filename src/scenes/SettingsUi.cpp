@@ -73,7 +73,8 @@ engine::GameObject& buildConfirmPanel(engine::GameObject& canvas, SettingsPanel&
     engine::GameObject& card = root.transform().find("Card")->gameObject();
     text(card, "ResetTitle", kTop, Vec2(0, -90), Vec2(800, 110), "RESET PROGRESS?", 72, kGold);
     text(card, "Body", kCentre, Vec2(0, 150), Vec2(780, 220),
-         "Levels, XP, maps and the best score go back to a first launch. Your name stays unless you clear it.", 44);
+         "Levels, XP, maps and the best score go back to a first launch. Your name stays unless you clear it.", 44)
+        .wrap = true;
     s.ClearName = switchRow(card, "ClearName", "CLEAR NAME", -40, s, &SettingsPanel::ToggleClearName);
     onClick(button(card, "CancelResetButton", kCentre, Vec2(-200, -250), Vec2(360, 130), kGrey, "CANCEL", 56), s,
             &SettingsPanel::CancelReset);

@@ -4,10 +4,11 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
-#include "match/ScoreManager.h"
+#include "engine/Trace.h"
 #include "shot/DontGoThroughThings.h"
 #include "shot/ParabolaController_Demo.h"
-#include "targets/TargetHit.h"
+
+#include <algorithm>
 
 void BallBehaviour::start() {
     _parabola = getComponent<ParabolaController_Demo>();
@@ -17,33 +18,64 @@ void BallBehaviour::start() {
 }
 
 void BallBehaviour::onCollisionEnter(const engine::Collision& collision) {
-    engine::GameObject* other = collision.gameObject;
-    if (!other) return;
-    if (other->compareTag("Target")) {
-        // An obstacle's hit collider decides for itself what the ball does to it.
-        if (!other->getComponent<TargetHit>()) HitObstacleFigure(*other);
-    } else if (other->compareTag("PyramindPerson")) {
-        HitPyramidFigure(*other);
-    } else if (other->compareTag("DrawSurface") && isGoal) {
-        LandAfterGoal();
-    }
+    const engine::GameObject* other = collision.gameObject;
+    if (other && other->compareTag("DrawSurface") && isGoal) LandAfterGoal();
 }
 
-void BallBehaviour::countKnockDown(KnockDown kind) const {
-    ScoreManager* sm = ScoreManager::_instance.get();
-    const auto who = owner();
-    if (!sm || !who) return;
-    Competitor& c = sm->competitors[static_cast<size_t>(*who)];
-    switch (kind) {
-        case KnockDown::Obstacle: ++c.obstacleKnockDowns; break;
-        case KnockDown::Pyramid: ++c.pyramidKnockDowns; break;
-        case KnockDown::Target: ++c.targetKnockDowns; break;
-    }
+bool BallBehaviour::InPlay() const {
+    const engine::Rigidbody* body = _rbody ? _rbody.get() : getComponent<engine::Rigidbody>();
+    return body && !body->isKinematic();
+}
+
+void BallBehaviour::EarnBonus() const {
+    if (MatchRules* rules = MatchRules::current()) rules->EarnBonus(bonusOwner());
+}
+
+void BallBehaviour::CountKnockDown(KnockDown kind) const {
+    const std::optional<int> who = owner();
+    if (MatchRules* rules = MatchRules::current(); rules && who) rules->CountKnockDown(*who, kind);
+}
+
+void BallBehaviour::Impulse(engine::HapticStrength strength) const {
+    if (feltByPlayer_) engine::Haptics::impulse(strength);
+}
+
+void BallBehaviour::HitCue() const {
+    if (MatchRules* rules = MatchRules::current()) rules->PlayHitCue();
+}
+
+void BallBehaviour::Touched(const engine::GameObject& what) {
+    const bool known = std::any_of(touched_.begin(), touched_.end(), [&](const auto& t) { return t == &what; });
+    if (known) return;
+    touched_.emplace_back(&what);
+    engine::Trace::contact(gameObject().name, what.name);
+}
+
+void BallBehaviour::Saved() { ProcessBall(); }
+
+void BallBehaviour::EndShot() {
+    if (shotEnded_ || !InPlay()) return;
+    shotEnded_ = true;
+    const std::optional<int> who = owner();
+    if (scored_ || !who) return;
+    if (MatchRules* rules = MatchRules::current()) rules->EndStreak(*who);
+}
+
+void BallBehaviour::CountGoal() {
+    isGoal = true;
+    scored_ = true;
+    const std::optional<int> who = owner();
+    if (MatchRules* rules = MatchRules::current(); rules && who) rules->CountGoal(*who);
 }
 
 void BallBehaviour::ProcessBall() {
     if (_rbody) _rbody->setUseGravity(true);
     if (_parabola) _parabola->setEnabled(false);
+}
+
+void BallBehaviour::DropIntoNet() {
+    if (engine::Rigidbody* body = Body()) body->setUseGravity(true);
+    if (auto* flight = getComponent<ParabolaController_Demo>()) flight->setEnabled(false);
 }
 
 engine::Rigidbody* BallBehaviour::Body() {
@@ -64,6 +96,7 @@ void destroyComponentOf(engine::GameObject& go) {
 }  // namespace
 
 void BallBehaviour::LieAsScenery() {
+    EndShot();
     engine::GameObject& ball = gameObject();
     engine::destroy(_parabola);
     destroyComponentOf<engine::ParticleCollider>(ball);

@@ -1,9 +1,11 @@
 #include "shot/DontGoThroughThings.h"
 
 #include "engine/Physics.h"
+#include "engine/Trace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void DontGoThroughThings::start() {
     myRigidbody = getComponent<engine::Rigidbody>();
@@ -25,12 +27,8 @@ void DontGoThroughThings::fixedUpdate() {
         const float length = std::sqrt(sqrMovement);
         const engine::Vec3 direction = movement / length;
         const engine::Ray ray{previousPosition, direction};
-        const std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(ray, length, layerMask);
-        const auto hit = std::find_if(hits.begin(), hits.end(), [&](const engine::RaycastHit& h) {
-            return !h.collider || (h.collider != myCollider.get() && h.collider->attachedRigidbody() != myRigidbody.get());
-        });
-        if (hit != hits.end()) {
-            if (!hit->collider) return;
+        const auto hit = engine::Physics::raycast(ray, length, layerMask, myRigidbody.get());
+        if (hit) {
             if (hit->collider->isTrigger())
                 NotifyTrigger(*hit->collider);
             else
@@ -40,7 +38,9 @@ void DontGoThroughThings::fixedUpdate() {
     if (myRigidbody) previousPosition = myRigidbody->position();
 }
 
+// Written as the physics writes an entry it found itself, before the receivers hear of it.
 void DontGoThroughThings::NotifyTrigger(engine::Collider& trigger) {
+    if (myCollider) engine::Trace::trigger(gameObject().name, trigger.gameObject().name);
     std::vector<engine::Ref<engine::Behaviour>> receivers;
     for (const auto& component : trigger.gameObject().components())
         if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get()); behaviour && behaviour->isActiveAndEnabled())

@@ -5,6 +5,4 @@
 #include "engine/Component.h"
 
 class DrawLine : public engine::Behaviour {
-protected:
-    bool hasFrameHooks() const override { return false; }
 };

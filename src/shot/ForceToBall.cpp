@@ -5,15 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
-#include "match/Competitor.h"
-#include "match/GameManager.h"
-#include "match/ScoreManager.h"
-#include "obstacles/ForceRagdoll.h"
-#include "obstacles/MoveObstacle.h"
-#include "obstacles/PyramidPerson.h"
-#include "obstacles/RagdollperAll.h"
 #include "shot/ParabolaController_Demo.h"
-#include "shot/SmoothFollow.h"
 
 #include <optional>
 
@@ -31,14 +23,6 @@ constexpr float kGroundReach = 0.05f;
 void ForceToBall::start() {
     BallBehaviour::start();
     if (const auto* sphere = getComponent<engine::SphereCollider>()) restRadius_ = sphere->radius();
-}
-
-std::optional<int> ForceToBall::owner() const {
-    return Competitor::kPlayer;
-}
-
-int ForceToBall::bonusOwner() const {
-    return Competitor::kPlayer;
 }
 
 void ForceToBall::update() {
@@ -71,10 +55,6 @@ std::optional<engine::RaycastHit> ForceToBall::GroundBelow() const {
 
 void ForceToBall::BallForce() {
     istouch = true;
-    // A fever ball that has not scored by the end of its flight has missed, even where no miss
-    // collider caught it (short, or after taking an obstacle away): the run starts again, as
-    // after its goal, or every later ball would be a fever ball too.
-    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && IsFevarBarFull && !isGoal) sm->BreakStreak();
     EndFever();
     Push(kHandOverImpulse);
     if (engine::Rigidbody* body = Body()) {
@@ -82,12 +62,10 @@ void ForceToBall::BallForce() {
         body->angularDrag = kHandOverDrag;
         body->setUseGravity(true);
     }
-    if (ScoreManager* sm = ScoreManager::_instance.get(); sm && sm->isSlowMotion) {
-        if (sm->_mainCam)
-            if (auto* follow = sm->_mainCam->getComponent<SmoothFollow>()) follow->setEnabled(false);
-        sm->isSlowMotion = false;
+    if (MatchRules* rules = MatchRules::current()) {
+        rules->EndSlowMotion();
+        rules->NextPlayerBall();
     }
-    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
 }
 
 void ForceToBall::BallForceWhenhitPlayer() {
@@ -99,65 +77,30 @@ void ForceToBall::BallForceWhenhitPlayer() {
         Push(kKeeperBounceImpulse);
         body->drag = kKeeperBounceDrag;
     }
-    if (GameManager* gm = GameManager::_instance.get()) gm->GeneratreBall();
+    if (MatchRules* rules = MatchRules::current()) rules->NextPlayerBall();
+}
+
+bool ForceToBall::ScoreGoal() {
+    MatchRules* rules = MatchRules::current();
+    if (rules) rules->PlayGoalCue();
+    isGoal = true;
+    IsGoal();
+    DropIntoNet();
+    const bool twoPoints = rules && rules->HasBonus(MatchRules::kPlayer);
+    Impulse(twoPoints ? engine::HapticStrength::Medium : engine::HapticStrength::Light);
+    if (rules) rules->EndSlowMotion();
+    CountGoal();
+    return true;
+}
+
+// A pushless ball (its flight had already ended) is knocked back off the gloves.
+void ForceToBall::Saved() {
+    BallBehaviour::Saved();
+    if (!istouch) BallForceWhenhitPlayer();
 }
 
 void ForceToBall::EndFever() {
     if (IsFevarBarFull) engine::destroy(_effect);
-}
-
-void ForceToBall::HitObstacleFigure(engine::GameObject& limb) {
-    if (isballgettouched) return;
-    ScoreManager* sm = ScoreManager::_instance.get();
-    engine::GameObject& figure = limb.transform().root().gameObject();
-    auto* obstacle = figure.getComponent<MoveObstacle>();
-    isballgettouched = true;
-    const auto* helper = figure.getComponent<RagdollHelper>();
-    const bool standing = !helper || !helper->ragdolled();
-    if (IsFevarBarFull || standing) countKnockDown(KnockDown::Obstacle);
-    if (IsFevarBarFull) {
-        if (sm) sm->isRagDollTouch = true;
-        if (sm) sm->GenerateObstacle();
-        engine::destroy(&figure);
-        if (obstacle) SpawnFunny(obstacle->_ragdoll, transform().position(), transform().rotation());
-        return;
-    }
-    if (obstacle) obstacle->RagDollHit();
-    if (sm) {
-        sm->BreakStreak();
-        sm->IsObjectGenerate = true;
-    }
-    engine::Haptics::impulse(engine::HapticStrength::Heavy);
-    ProcessBall();
-}
-
-void ForceToBall::HitPyramidFigure(engine::GameObject& limb) {
-    if (isballgettouched) return;
-    const auto* link = limb.getComponent<RagdollperAll>();
-    RagdollHelper* helper = link ? link->_rag.get() : nullptr;
-    auto* top = helper ? helper->gameObject().getComponent<PyramidPerson>() : nullptr;
-    ScoreManager* sm = ScoreManager::_instance.get();
-    if (helper && !helper->ragdolled()) countKnockDown(KnockDown::Pyramid);
-    if (IsFevarBarFull) {
-        engine::Haptics::impulse(engine::HapticStrength::Medium);
-        isballgettouched = true;
-        if (sm) sm->isRagDollTouch = true;
-        engine::Haptics::impulse(engine::HapticStrength::Medium);
-        if (top) {
-            top->Disamble();
-            SpawnFunny(top->_ragdoll, transform().position(), transform().rotation());
-        }
-        if (helper) helper->gameObject().setActive(false);
-        return;
-    }
-    isballgettouched = true;
-    engine::Haptics::impulse(engine::HapticStrength::Medium);
-    if (top) top->Disamble();
-    if (_parabola) _parabola->setEnabled(false);
-    // Stopped dead by the heap, the shot is a miss like one stopped by an obstacle: the goal
-    // streak ends (the ball lies in front of the goal, where no miss collider can be).
-    if (sm) sm->BreakStreak();
-    engine::Haptics::impulse(engine::HapticStrength::Medium);
 }
 
 void ForceToBall::Freeze() {
@@ -183,8 +126,8 @@ void ForceToBall::FeverBarUpdate() {
 }
 
 void ForceToBall::IsGoal() {
-    const ScoreManager* sm = ScoreManager::_instance.get();
-    const bool bonus = sm && sm->isRagDollTouch;
+    MatchRules* rules = MatchRules::current();
+    const bool bonus = rules && rules->HasBonus(MatchRules::kPlayer);
     if (_ScorePreab) {
         engine::GameObject* score = engine::instantiate(_ScorePreab, transform().position(), transform().rotation());
         engine::Transform& scoreTransform = score->transform();
@@ -194,5 +137,5 @@ void ForceToBall::IsGoal() {
                 text->setText(bonus ? "+2" : "+1");
             }
     }
-    if (GameManager* gm = GameManager::_instance.get()) gm->SetParticalOn(bonus);
+    if (rules) rules->GoalParticles(bonus);
 }

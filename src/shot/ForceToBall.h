@@ -5,10 +5,11 @@
 // the goal; it bounces the ball off the goalkeeper, carries the fever effect and shows the
 // floating "+1" or "+2" of a goal.
 //
-// The first walking obstacle or pyramid figure a shot touches counts. A normal ball knocks it
-// over and stops there (an obstacle also breaks the goal streak); a fever ball goes through:
-// the figure is taken away and its limp copy "Funny1" flies off where the ball was, the goal
-// it may still score is worth 2, and an obstacle taken away is replaced by the spawner. Its speed and flags are those of every ball (BallBehaviour).
+// The first walking obstacle or pyramid figure a shot touches counts (the figures' own rules,
+// in obstacles/). A fever ball goes through: the figure is taken away and its limp copy
+// "Funny1" flies off, and the goal it may still score is worth 2. Its speed, flags and the
+// outcomes are those of every ball (BallBehaviour); this ball's own are the felt impulses,
+// the cheers of its goals and the knock-back off the gloves of a ball already pushed on.
 //
 // A ball that has scored or bounced freezes on its first contact with the "DrawSurface", or
 // when it comes to rest on it: its flight, physics, sweep, trail and sound components are
@@ -37,19 +38,24 @@ public:
     void update() override;
     void fixedUpdate() override;
 
-    std::optional<int> owner() const override;  // the player's
-    int bonusOwner() const override;
+    ForceToBall() { feltByPlayer_ = true; }
+
+    std::optional<int> owner() const override { return MatchRules::kPlayer; }
+    int bonusOwner() const override { return MatchRules::kPlayer; }
     void BallForce() override;
     void BallForceWhenhitPlayer() override;
+    bool Fever() const override { return IsFevarBarFull; }
+    bool BringsTargetPyramidsDown() const override { return true; }
+    // The goal sound, the floating text, the haptic impulse (medium for 2 points), the end of
+    // slow motion, then the point.
+    bool ScoreGoal() override;
+    void Saved() override;
     // Keeps the fever effect on a fever ball (detached, it follows the ball) and drops it otherwise.
     void FeverBarUpdate();
     // The floating "+1" / "+2" and the goal particles.
     void IsGoal();
 
 private:
-    // The figure rules: the first walking-obstacle or pyramid figure a shot touches counts.
-    void HitObstacleFigure(engine::GameObject& limb) override;
-    void HitPyramidFigure(engine::GameObject& limb) override;
     void LandAfterGoal() override { Freeze(); }
     void EndFever();
     void Freeze();

@@ -7,9 +7,8 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "match/ScoreManager.h"
-#include "opponents/AIForceToBall.h"
 #include "shot/ForceToBall.h"
+#include "shot/MatchRules.h"
 #include "shot/SmoothFollow.h"
 
 #include <algorithm>
@@ -155,7 +154,7 @@ Vec3 ParabolaController_Demo::ClosestPointInLine(const engine::Ray& ray, const V
 
 void ParabolaController_Demo::onEnable() {
     if (Aud_src) Aud_src->play();
-    const BallBehaviour* ball = isAI ? static_cast<const BallBehaviour*>(_AIForce.get()) : _force.get();
+    const BallBehaviour* ball = isAI ? _AIForce.get() : _force.get();
     if (ball) Speed = ball->BallSpeed;
 
     try {
@@ -212,8 +211,8 @@ void ParabolaController_Demo::StepFlight() {
 }
 
 void ParabolaController_Demo::FollowWithCamera() {
-    const ScoreManager* sm = ScoreManager::_instance.get();
-    if (!sm || !sm->isSlowMotion || gameObject().name != "Playerball") return;
+    const MatchRules* rules = MatchRules::current();
+    if (!rules || !rules->SlowMotion() || gameObject().name != "Playerball") return;
     const engine::Camera* camera = gameObject().scene().mainCamera();
     if (!camera) return;
     auto* follow = camera->getComponent<SmoothFollow>();

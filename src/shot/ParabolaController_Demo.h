@@ -28,7 +28,7 @@ namespace engine {
 class AudioSource;
 }
 class ForceToBall;
-class AIForceToBall;
+class BallBehaviour;
 
 class ParabolaController_Demo final : public engine::Behaviour {
 public:
@@ -106,7 +106,7 @@ protected:
 
 public:
     engine::Ref<ForceToBall> _force;
-    engine::Ref<AIForceToBall> _AIForce;
+    engine::Ref<BallBehaviour> _AIForce;  // an opponent's ball behaviour (AIForceToBall)
     bool isAI = false;
     engine::Ref<engine::AudioSource> Aud_src;
 

@@ -4,7 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "match/ScoreManager.h"
+#include "shot/MatchRules.h"
 #include "shot/Player.h"
 
 #include <algorithm>
@@ -14,6 +14,9 @@ using engine::Vec3;
 namespace {
 
 constexpr float kMinPointSpacing = 1.0f;
+// The point under the finger when it lifts ends the stroke unless it lies this close to the
+// last kept point: the ball goes where the finger let go, not up to a metre short of it.
+constexpr float kReleasePointSlack = 0.03f;
 constexpr float kMinHeight = 0.2f;
 constexpr float kEndPointReach = 0.8f;
 constexpr float kBendThreshold = 0.2f;
@@ -33,10 +36,9 @@ void PathCreator::start() {
 }
 
 void PathCreator::update() {
-    const GameManager* gm = GameManager::_instance.get();
-    if (!gm || !gm->isGameStart) return;
-    // The results are up once anyone has finished: no shot may score after the finish.
-    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && !sm->PlayerRanks.empty()) return;
+    // Before play begins nothing counts, and once anyone has finished no shot may score.
+    const MatchRules* rules = MatchRules::current();
+    if (!rules || !rules->ShotsCount()) return;
 
     if (engine::Input::getButtonDown("Fire1")) {
         waitForPress_ = false;
@@ -54,31 +56,40 @@ void PathCreator::onApplicationPause(bool paused) {
     if (!paused || ismove) return;
     waitForPress_ = true;
     Points.clear();
+    releasePoint_.reset();
     ShowPoints();
 }
 
 void PathCreator::BeginStroke() {
     Points.clear();
+    releasePoint_.reset();
     if (!Parabolaroot) return;
     const std::vector<engine::Transform*> markers = Parabolaroot->transform().children();
     for (engine::Transform* marker : markers) engine::destroy(&marker->gameObject());
 }
 
 void PathCreator::SampleStroke() {
-    if (const ScoreManager* sm = ScoreManager::_instance.get(); sm && (sm->LerpBall || sm->LerpCamera)) return;
+    if (const MatchRules* rules = MatchRules::current(); rules && rules->RoundChangeGliding()) return;
     const engine::Camera* camera = gameObject().scene().mainCamera();
     if (!camera) return;
     const auto hit = engine::Physics::raycast(camera->screenPointToRay(engine::Input::mousePosition()), engine::kInfinity,
                                               strokeLayers);
     if (!hit) return;
+    releasePoint_ = RaisedToMinHeight(hit->point);
     if (DistanceToLastPoint(hit->point) > kMinPointSpacing) {
-        Points.push_back(RaisedToMinHeight(hit->point));
+        Points.push_back(*releasePoint_);
         ShowPoints();
     }
 }
 
+void PathCreator::KeepReleasePoint() {
+    if (releasePoint_ && DistanceToLastPoint(*releasePoint_) > kReleasePointSlack) Points.push_back(*releasePoint_);
+    releasePoint_.reset();
+}
+
 void PathCreator::Release() {
     ismove = true;
+    KeepReleasePoint();
     BuildShotPath();
     PlaceMarkersAndFire();
 }
@@ -151,11 +162,11 @@ void PathCreator::PlaceMarkersAndFire() {
     if (_Player)
         if (Player* player = _Player->getComponent<Player>()) player->setEnabled(true);
     if (lineRenderer) lineRenderer->setEnabled(false);
-    if (ScoreManager* sm = ScoreManager::_instance.get()) sm->setSlowMotion();
+    if (MatchRules* rules = MatchRules::current()) rules->DecideSlowMotion();
 }
 
-GameManager::Direction PathCreator::Classify(const Vec3& bend, GameManager::Direction previous) {
-    using D = GameManager::Direction;
+Direction PathCreator::Classify(const Vec3& bend, Direction previous) {
+    using D = Direction;
     const bool top = bend.y > kTopHeight;
     if (bend.x > -kBendThreshold && bend.x < kBendThreshold) return top ? D::CenterTop : D::CeterDown;
     if (bend.x < -kBendThreshold) return top ? D::TopLeft : D::DownLeft;

@@ -3,7 +3,9 @@
 // While "Fire1" is held it casts a ray from the main camera through the pointer and keeps a
 // hit point whenever it lies more than 1.0 from the last kept one (heights below 0.2 are
 // raised to 0.2), drawing the stroke with the line renderer on its own object. On the first
-// frame without a press it turns the stroke into the shot path (ball spot, stroke, end point
+// frame without a press it keeps the last point under the finger as the stroke's end (unless
+// it lies within a few centimetres of the last kept point), so the shot ends where the finger
+// let go; then it turns the stroke into the shot path (ball spot, stroke, end point
 // 0.8 further on, the second half rewritten as a quadratic curve), places the flight markers
 // "0", "1" and "2" under `Parabolaroot`, shifts the end marker by the wind, classifies the
 // shot into a goal zone, enables the kicker's `Player` and asks the scoreboard whether the
@@ -21,9 +23,10 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
-#include "match/GameManager.h"
+#include "shot/KeeperDive.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PathCreator : public engine::Behaviour {
@@ -38,7 +41,7 @@ public:
     // The layers the stroke's rays land on. The scene leaves the balls out: a ball flying
     // under the finger (an opponent's shot crossing the view) is not where the player draws.
     uint32_t strokeLayers = engine::Layers::DefaultRaycastMask;
-    GameManager::Direction _BallDirection = GameManager::Direction::TopLeft;
+    Direction _BallDirection = Direction::TopLeft;
 
     void start() override;
     void update() override;
@@ -56,16 +59,18 @@ public:
     void Restart();
     // The goal zone of a bend point: Top above height 1.0; Left/Right beyond 0.2 either side of
     // the goal's centre line; a point exactly on a side border keeps the previous zone.
-    static GameManager::Direction Classify(const engine::Vec3& bend, GameManager::Direction previous);
+    static Direction Classify(const engine::Vec3& bend, Direction previous);
 
 private:
     void BeginStroke();
     void SampleStroke();
     void Release();
+    void KeepReleasePoint();
     void BuildShotPath();
     void PlaceMarkersAndFire();
     void ShowPoints();
 
     int32_t numberpoint = 10;
+    std::optional<engine::Vec3> releasePoint_;  // the last hit under the finger, height-clamped
     bool waitForPress_ = false;  // a pause dropped the stroke; the finger still down is ignored
 };

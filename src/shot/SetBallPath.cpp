@@ -1,7 +1,7 @@
 #include "shot/SetBallPath.h"
 
 #include "engine/Random.h"
-#include "match/GameManager.h"
+#include "shot/MatchRules.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ void SetBallPath::SetPath() {
     const float side = engine::Random::range(0, 2) == 1 ? kSideReach : -kSideReach;
 
     float height = last.y;
-    const GameManager* gm = GameManager::_instance.get();
-    if (const auto range = HeightRangeFor(gm ? gm->LevelNumber : 0))
+    const MatchLevels* levels = MatchLevels::current();
+    if (const auto range = HeightRangeFor(levels ? levels->Environment() : 0))
         height = engine::Random::range(range->low, range->high);
 
     M_Point->setPosition(engine::Vec3(engine::Random::range(0.0f, side), middle.y, middle.z));

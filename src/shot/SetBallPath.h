@@ -27,7 +27,4 @@ public:
     };
     // The last point's height range for an environment; none below 0 (the height stays).
     static std::optional<HeightRange> HeightRangeFor(int levelNumber);
-
-protected:
-    bool hasFrameHooks() const override { return false; }
 };

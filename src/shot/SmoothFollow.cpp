@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Time.h"
-#include "match/ScoreManager.h"
+#include "shot/MatchRules.h"
 
 void SmoothFollow::lateUpdate() {
     if (!target) return;
@@ -22,5 +22,5 @@ void SmoothFollow::lateUpdate() {
 
 void SmoothFollow::onDisable() {
     engine::Time::setTimeScale(1);
-    if (ScoreManager* sm = ScoreManager::_instance.get()) sm->SetCameraPosition();
+    if (MatchRules* rules = MatchRules::current()) rules->CameraBack();
 }

@@ -3,10 +3,7 @@
 #include "engine/Haptics.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
-#include "match/AudioManager.h"
-#include "match/ScoreManager.h"
-#include "opponents/AIForceToBall.h"
-#include "shot/ForceToBall.h"
+#include "shot/BallBehaviour.h"
 #include "targets/TargetPointSetter.h"
 
 namespace {
@@ -17,42 +14,26 @@ void handToSetter(engine::GameObject& figure) {
 
 }  // namespace
 
+// The player's ball gives a medium impulse (BallBehaviour::Impulse), and only it brings a
+// whole pyramid of figures down (BringsTargetPyramidsDown).
 void Target::onTriggerEnter(engine::Collider& other) {
-    engine::GameObject& ball = other.gameObject();
-    if (!ball.compareTag("Ball")) return;
-    if (auto* player = ball.getComponent<ForceToBall>()) {
-        HitByPlayer(*player);
-    } else if (auto* opponent = ball.getComponent<AIForceToBall>()) {
-        HitByOpponent(*opponent);
-    }
-}
-
-void Target::HitByPlayer(ForceToBall& ball) {
-    if (ball.isGoal) return;
-    engine::Haptics::impulse(engine::HapticStrength::Medium);
-    AudioManager::PlayTargetHit();
+    engine::GameObject& ballObject = other.gameObject();
+    if (!ballObject.compareTag("Ball")) return;
+    BallBehaviour* ball = ballObject.getComponent<BallBehaviour>();
+    if (!ball || ball->isGoal) return;
+    ball->Impulse(engine::HapticStrength::Medium);
+    ball->HitCue();
     KnockDown();
-    ball.countKnockDown(BallBehaviour::KnockDown::Target);
-    ball.ProcessBall();
-    if (ScoreManager* sm = ScoreManager::_instance.get()) sm->isRagDollTouch = true;
-    if (isonPyramid) {
+    ball->CountKnockDown(BallBehaviour::KnockDown::Target);
+    ball->ProcessBall();
+    ball->EarnBonus();
+    if (isonPyramid && ball->BringsTargetPyramidsDown()) {
         for (const auto& actor : SupportedActors)
             if (actor && actor->activeSelf())
                 if (auto* target = actor->getComponent<Target>()) target->GenerateRagDoll();
         gameObject().setActive(false);
         return;
     }
-    handToSetter(gameObject());
-}
-
-void Target::HitByOpponent(AIForceToBall& ball) {
-    if (ball.isGoal) return;
-    AudioManager::PlayTargetHit();
-    KnockDown();
-    ball.countKnockDown(BallBehaviour::KnockDown::Target);
-    ball.ProcessBall();
-    if (ScoreManager* sm = ScoreManager::_instance.get())
-        sm->competitors[static_cast<size_t>(ball.bonusOwner())].bonus = true;
     handToSetter(gameObject());
 }
 

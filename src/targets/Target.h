@@ -19,9 +19,6 @@
 
 #include <vector>
 
-class AIForceToBall;
-class ForceToBall;
-
 class Target final : public engine::Behaviour {
 public:
     static constexpr float kPushBack = -1500;
@@ -35,12 +32,7 @@ public:
     // Replaces the figure by its ragdoll, unpushed.
     void GenerateRagDoll();
 
-protected:
-    bool hasFrameHooks() const override { return false; }
-
 private:
-    void HitByPlayer(ForceToBall& ball);
-    void HitByOpponent(AIForceToBall& ball);
     // The pushed ragdoll in the figure's place, and the figure marked as down.
     void KnockDown();
     engine::GameObject* CloneRagdoll() const;

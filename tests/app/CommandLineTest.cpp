@@ -30,7 +30,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ("a.png", o.screenshotPath);
     EXPECT_EQ("/f.ttf", o.fontPath);
     EXPECT_EQ(2, o.samples);
-    EXPECT_EQ(0.8, o.botSkill);
+    EXPECT_EQ(std::vector<double>{0.8}, o.botSkills);
+    const ParseResult record = parseCommandLine({"--headless", "--autoplay", "--record", "r.jsonl"});
+    ASSERT_TRUE(record.options) << record.error;
+    EXPECT_EQ("r.jsonl", record.options->recordPath);
+    const ParseResult replay = parseCommandLine({"--replay", "r.jsonl", "--headless", "--trace", "--frames", "9"});
+    ASSERT_TRUE(replay.options) << replay.error;
+    EXPECT_EQ("r.jsonl", replay.options->replayPath);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -41,7 +47,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(-1, r.options->frames);
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->samples) << "left to the renderer";
-    EXPECT_FALSE(r.options->botSkill) << "none given: a player's skill, growing with the stored level";
+    EXPECT_TRUE(r.options->botSkills.empty()) << "none given: a player's skill, growing with the stored level";
 }
 
 TEST(CommandLine, RejectsBadInputWithOneMessage) {
@@ -67,6 +73,32 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         {{"--bot-skill", "-0.1"}, "-0.1"},
         {{"--bot-skill", "nan"}, "nan"},
         {{"--bot-skill=good"}, "good"},
+        {{"--bot-skill", "0.2,"}, "0.2,"},
+        {{"--bot-skill", "0.2,1.5"}, "0.2,1.5"},
+        {{"--headless", "--bot-skill", "0.2,0.5"}, "--levels"},  // several skills: a batch at fixed levels
+        {{"--levels", "5-3"}, "5-3"},
+        {{"--levels", "-1"}, "-1"},
+        {{"--levels", "3-"}, "3-"},
+        {{"--levels", "x"}, "x"},
+        {{"--levels", "2"}, "--headless"},
+        {{"--report", "r.html"}, "--headless"},
+        {{"--headless", "--scene", "Menu", "--report", "r.html"}, "Menu"},
+        {{"--headless", "--report", ""}, "--report"},
+        {{"--jobs", "0"}, "--jobs"},
+        {{"--jobs", "many"}, "many"},
+        {{"--headless", "--levels", "0-999", "--matches", "100000"}, "10000000"},
+        {{"--headless", "--levels", "0-2147483647", "--matches", "2147483647", "--bot-skill", "0.1,0.2"}, "10000000"},
+        {{"--record", ""}, "--record"},
+        {{"--replay"}, "--replay"},
+        {{"--record", "a.jsonl", "--replay", "b.jsonl"}, "together"},
+        {{"--headless", "--record", "a.jsonl", "--matches", "2"}, "--matches"},
+        {{"--replay", "a.jsonl", "--seed", "3"}, "--seed"},
+        {{"--replay", "a.jsonl", "--settings=s.json"}, "--settings"},
+        {{"--replay", "a.jsonl", "--headless", "--autoplay"}, "--autoplay"},
+        {{"--scene", "2", "--replay", "a.jsonl"}, "--scene"},
+        {{"--replay", "a.jsonl", "--reward", "1"}, "--reward"},
+        {{"--headless", "--record", "a.jsonl", "--levels", "0-3"}, "--levels"},
+        {{"--replay", "a.jsonl", "--headless", "--report", "r.html"}, "--report"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseCommandLine(c.args);
@@ -74,6 +106,27 @@ TEST(CommandLine, RejectsBadInputWithOneMessage) {
         EXPECT_NE(std::string::npos, r.error.find(c.mentions)) << r.error;
         EXPECT_EQ(std::string::npos, r.error.find('\n')) << "one line";
     }
+}
+
+TEST(CommandLine, ReadsABatchAtFixedLevels) {
+    const ParseResult r = parseCommandLine({"--headless", "--levels", "0-15", "--bot-skill", "0.2,0.5,1",
+                                            "--matches", "40", "--jobs", "6", "--report", "out/r.html"});
+    ASSERT_TRUE(r.options) << r.error;
+    const CommandLine& o = *r.options;
+    ASSERT_TRUE(o.levels);
+    EXPECT_EQ(0, o.levels->first);
+    EXPECT_EQ(15, o.levels->last);
+    EXPECT_EQ((std::vector<double>{0.2, 0.5, 1}), o.botSkills);
+    EXPECT_EQ(0.2, firstBotSkill(o));
+    EXPECT_EQ(6, o.jobs);
+    EXPECT_EQ("out/r.html", o.reportPath);
+    EXPECT_TRUE(o.autoplay) << "a batch is played by the bot";
+
+    const ParseResult one = parseCommandLine({"--headless", "--levels=7"});
+    ASSERT_TRUE(one.options) << one.error;
+    EXPECT_EQ(7, one.options->levels->first);
+    EXPECT_EQ(7, one.options->levels->last);
+    EXPECT_EQ(0, one.options->jobs) << "default: one worker per core";
 }
 
 TEST(CommandLine, VersionPrintsTheBuildsVersionAndExitsZero) {

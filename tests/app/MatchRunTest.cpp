@@ -2,6 +2,7 @@
 // match replays alone from that seed; the summary counts every competitor's shots and goals.
 #include "app/HeadlessMatch.h"
 #include "app/MatchRecorder.h"
+#include "app/ScratchFolder.h"
 #include "engine/Physics.h"
 #include "engine/Settings.h"
 #include "match/MatchFixture.h"
@@ -11,21 +12,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-runs-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-};
 
 // The summaries the program prints for `args`, one JSON object per match.
 std::vector<nlohmann::json> summariesOf(const std::string& args) {
@@ -53,7 +46,7 @@ nlohmann::json play(nlohmann::json summary) {
 }
 
 TEST(MatchRun, EachMatchOfARunPlaysItsOwnSeedAndReplaysAloneFromIt) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string settings = (scratch.dir / "run.json").string();
     const std::vector<nlohmann::json> run = summariesOf("--seed 5 --matches 3 --settings " + settings);
     ASSERT_EQ(3u, run.size());
@@ -160,6 +153,54 @@ TEST_F(Recorder, CountsTheOpponentsGoalsAndRanksByTheirIds) {
     EXPECT_EQ("opponent1", s.winner);
     EXPECT_EQ((std::vector<std::string>{"opponent1", "opponent0", "player"}), s.ranking);
     EXPECT_EQ(2, s.competitors[Competitor::kOpponent1].goals);
+}
+
+// A stored name that is no text (the store keeps it as {"hex": ...}) never stops a summary:
+// every match of a run, and the no-display fallback's, prints valid JSON and the run exits 0.
+TEST(MatchRun, SummariesOfANameThatIsNoTextAreValidJson) {
+    struct Case {
+        const char* name;
+        const char* hex;    // the stored bytes
+        const char* shown;  // the name the match used
+    };
+    const Case cases[] = {
+        {"invalid bytes", "41ff6efe6e", "Ann"},
+        {"lone surrogate", "426fedb080", "Bo"},
+        {"overlong", "c0af4379", "Cy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::string settings = (scratch.dir / "settings.json").string();
+        const auto store = [&] {
+            std::ofstream(settings) << R"({"PlayerName": {"hex": ")" << c.hex << R"("}})";
+        };
+        store();
+        const std::vector<nlohmann::json> run = summariesOf("--seed 2 --matches 3 --settings " + settings);
+        ASSERT_EQ(3u, run.size());
+        for (const nlohmann::json& summary : run) EXPECT_EQ(c.shown, summary["competitors"]["player"]["name"]);
+
+        store();
+        const std::string fallback = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                     std::string(FOOTBALL_BINARY) + " --seed 2 --settings " + settings + " 2>/dev/null";
+        FILE* pipe = popen(fallback.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string out;
+        for (int ch = std::fgetc(pipe); ch != EOF; ch = std::fgetc(pipe)) out += static_cast<char>(ch);
+        EXPECT_EQ(0, pclose(pipe));
+        const auto summary = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_FALSE(summary.is_discarded()) << out;
+        EXPECT_EQ(c.shown, summary["competitors"]["player"]["name"]);
+    }
+
+    // Whatever bytes a summary is handed, it writes valid JSON.
+    MatchSummary summary;
+    summary.competitors[0].id = "player";
+    summary.competitors[0].name = "A\xff\xed\xa0\x80";
+    const auto parsed = nlohmann::json::parse(toJson(summary), nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded());
+    const std::string name = parsed["competitors"]["player"]["name"];
+    EXPECT_EQ(0u, name.find("A\xef\xbf\xbd")) << "what is no UTF-8 becomes U+FFFD";
 }
 
 }  // namespace

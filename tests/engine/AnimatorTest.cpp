@@ -147,6 +147,29 @@ TEST_F(Animated, AnExitTimeHoldsTheStateUntilItsClipHasPlayedThatFar) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A state started at a time plays on from there at once: no cross-fade, no events before that
+// time, the exit time counted from there; an unknown state changes nothing.
+TEST_F(Animated, PlayStartsAStateAtOnceFromTheGivenTime) {
+    const ClipRef kick = held("Kick", 20, 1, false, {{0.1f, "WindUp"}, {0.7f, "Strike"}}), idle = held("Idle", 0);
+    play({}, {{"Idle", Motion::clip(idle)}, {"Kick", Motion::clip(kick), {{"Idle", {}, 0.9f, 0}}}});
+    eng.frames(2);
+    animator->play("Kick", 0.6);
+    EXPECT_EQ(animator->currentStateName(), "Kick");
+    EXPECT_FALSE(animator->inTransition());
+    EXPECT_DOUBLE_EQ(animator->normalizedTime(), 0.6);
+    eng.frames(1);
+    EXPECT_NEAR(20, spineAngle(*spine), 0.5f) << "the kick's pose shows in the first frame";
+    eng.frames(12);  // 0.2 s more: past 0.7, short of 0.9
+    EXPECT_EQ(listener->count("Strike"), 1);
+    EXPECT_EQ(listener->count("WindUp"), 0);
+    EXPECT_EQ(animator->currentStateName(), "Kick");
+    eng.frames(6);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+
+    animator->play("NoSuchState", 0.5);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
 TEST_F(Animated, ACrossFadeBlendsThePosesOverItsDuration) {
     const ClipRef a = held("A", 0), b = held("B", 40);
     play({{"Go", ParameterType::Bool}}, {{"A", Motion::clip(a), {{"B", {{"Go", ConditionMode::If}}, -1, 0.5f}}}, {"B", Motion::clip(b)}});

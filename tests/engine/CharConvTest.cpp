@@ -67,4 +67,19 @@ TEST(CharConv, WritesTheGeneralFormatWithAPrecision) {
     EXPECT_EQ(engine::toCharsGeneral(small, small + sizeof small, 12345.0, 7).ec, std::errc::value_too_large);
 }
 
+TEST(CharConv, AFloatIsWrittenInTheFewestDigitsThatReadBackAsIt) {
+    // A frame's length as a replay keeps it: exact, and short.
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.1f, "0.1"}, {1.0f / 60.0f, "0.016666668"}, {0.25f, "0.25"}, {-3.0f, "-3"}, {16.6875f, "16.6875"}};
+    for (const auto& c : cases) {
+        char buffer[32];
+        const auto [end, error] = engine::toCharsShortest(buffer, buffer + sizeof buffer, c.value);
+        ASSERT_EQ(error, std::errc());
+        EXPECT_EQ(std::string(buffer, end), c.text);
+        EXPECT_EQ(std::strtof(std::string(buffer, end).c_str(), nullptr), c.value);
+    }
+}
+
 }  // namespace

@@ -128,6 +128,54 @@ TEST_F(JointTest, HingeAngleIsZeroInTheMadePoseAndPositiveForATurnAboutItsAxis) 
     EXPECT_NEAR(15.0f, std::abs(a.shoulder->twistAngle()), 0.05f);
 }
 
+// A kinematic figure that nothing can touch sits out of Bullet's step while its bones move;
+// whatever asks about it meets the pose of now, not the one Bullet last had.
+TEST_F(JointTest, AFigureOutOfTheStepMeetsRaysJointAnglesAndContactsInItsPoseOfNow) {
+    const Arm a = arm();
+    Rigidbody* upper = a.upper->getComponent<Rigidbody>();
+    Rigidbody* lower = a.lower->getComponent<Rigidbody>();
+    upper->setKinematic(true);
+    lower->setKinematic(true);
+    steps(3);
+    const auto walkAndBend = [&](int from, int to) {  // 0.1 m along x and 1 degree of elbow a step
+        for (int i = from; i <= to; ++i) {
+            a.holder->transform().setPosition(Vec3(0.1f * static_cast<float>(i), 2, 0));
+            a.lower->transform().setLocalRotation(angleAxis(-static_cast<float>(i), Vec3(1, 0, 0)));
+            steps(1);
+        }
+    };
+    walkAndBend(1, 30);
+    ASSERT_TRUE(lower->isSleeping()) << "moving every step, yet out of the step";
+    EXPECT_NEAR(-30.0f, a.elbow->angle(), 0.05f);
+
+    walkAndBend(31, 50);
+    ASSERT_TRUE(lower->isSleeping());
+    const Vec3 forearm = a.lower->transform().transformPoint(Vec3(0, -0.15f, 0));
+    const auto hit = scene->physics().raycast(Ray{forearm - Vec3(0, 0, 2), Vec3(0, 0, 1)}, 4);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(a.lower, &hit->collider->gameObject());
+    EXPECT_LT(glm::distance(forearm, hit->point), 0.1f) << "on the surface of the forearm's capsule, 0.05 thick";
+    EXPECT_FALSE(scene->physics().raycast(Ray{Vec3(0, 1.85f, -2), Vec3(0, 0, 1)}, 4).has_value())
+        << "nothing is left where the arm was when it left the step";
+
+    // A ball flies from beyond reach to where the upper arm will be as it walks on, slower.
+    GameObject* ball = scene->createObject("Ball");
+    ball->transform().setPosition(Vec3(5.4f, 1.85f, -4));
+    ball->addComponent<SphereCollider>()->setRadius(0.1f);
+    auto* body = ball->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setVelocity(Vec3(0, 0, 10));
+    steps(1);
+    ASSERT_TRUE(upper->isSleeping()) << "the ball is still out of reach";
+    for (int i = 1; i <= 40; ++i) {
+        a.holder->transform().setPosition(Vec3(5 + 0.02f * static_cast<float>(i), 2, 0));
+        steps(1);
+    }
+    const auto& touches = a.upper->getComponent<Touches>()->others;
+    EXPECT_EQ(1, std::count(touches.begin(), touches.end(), "Ball"));
+    EXPECT_LT(ball->transform().position().z, 0.0f) << "the ball bounced off the arm where it is now";
+}
+
 struct DeathCase {
     const char* name;
     std::function<void(Scene&, const Arm&)> act;

@@ -98,6 +98,37 @@ TEST_F(Lifecycle, AHookIsCalledEveryFrameForTheBehavioursThatHaveItAndStartOnlyO
               gEvents);
 }
 
+// A rule that only hears contacts (a figure's hit rule, say) and a class built on it that
+// adds a frame hook of its own: the hook a class defines runs, whatever its base had none of.
+class ContactsOnly : public Behaviour {
+public:
+    void onCollisionEnter(const Collision&) override {}
+};
+class ContactsAndUpdate : public ContactsOnly {
+public:
+    int updates = 0, starts = 0;
+    void start() override { ++starts; }
+    void update() override { ++updates; }
+};
+class ContactsAndFixed final : public ContactsOnly {
+public:
+    int fixed = 0;
+    void fixedUpdate() override { ++fixed; }
+};
+
+TEST_F(Lifecycle, AFrameHookAddedToAClassThatHadNoneRuns) {
+    static_assert(frameHooksOf<ContactsOnly>() == 0);
+    static_assert(frameHooksOf<ContactsAndUpdate>() == (Behaviour::kStart | Behaviour::kUpdate));
+    static_assert(frameHooksOf<FixedDerived>() == (Behaviour::kStart | Behaviour::kFixedUpdate), "inherited hooks count");
+    GameObject* o = scene->createObject("A");
+    auto* withUpdate = o->addComponent<ContactsAndUpdate>();
+    auto* withFixed = o->addComponent<ContactsAndFixed>();
+    for (int frame = 0; frame < 4; ++frame) eng.frame(0.02f);
+    EXPECT_EQ(1, withUpdate->starts);
+    EXPECT_EQ(4, withUpdate->updates);
+    EXPECT_EQ(4, withFixed->fixed);
+}
+
 TEST_F(Lifecycle, InactiveAtCreationDefersAwakeUntilActivated) {
     GameObject* parent = scene->createObject("P");
     parent->setActive(false);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -159,9 +160,14 @@ TEST_F(PhysicsTest, EachSwitchBetweenKinematicAndDynamicIsTracedOnce) {
     body.setKinematic(true);  // no change, no line
     steps(1);
     body.setKinematic(false);
+    // A body under a root is a figure's limb: its line names the figure too.
+    o->transform().setParent(&scene->createObject("Figure")->transform(), true);
+    body.setKinematic(true);
     Trace::setEnabled(false);
     Trace::setSink(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false"}), lines);
+    EXPECT_EQ((std::vector<std::string>{"kinematic \"Limb\" true", "kinematic \"Limb\" false",
+                                        "kinematic \"Limb\" true of \"Figure\""}),
+              lines);
 }
 
 TEST_F(PhysicsTest, DynamicBodyTurnedKinematicStopsWhereItIs) {
@@ -319,6 +325,47 @@ TEST_P(Teleport, WritingTheTransformMovesTheBodyAndKeepsItsVelocity) {
 INSTANTIATE_TEST_SUITE_P(Physics, Teleport,
                          ::testing::Values(TeleportCase{"OwnTransform", false}, TeleportCase{"ParentMoved", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A figure's kinematic leg (a box under its root) comes back to where a ball lies: moved there
+// by a position write it strikes the ball at the speed of the whole jump in one step; moved by
+// Physics::teleport it arrives at rest and the ball only settles out of it.
+TEST_F(PhysicsTest, AKinematicJumpIsAMotionButATeleportArrivesAtRest) {
+    struct Case {
+        const char* name;
+        bool teleport;
+    };
+    for (const Case c : {Case{"position write", false}, Case{"teleport", true}}) {
+        SCOPED_TRACE(c.name);
+        scene = &eng.loadEmptyScene();
+        ground();
+        GameObject* ballObject = ball("Ball", Vec3(0, 0.11f, 0), 0.11f);
+        GameObject* root = scene->createObject("Walker");
+        root->transform().setPosition(Vec3(6, 0, 0));
+        GameObject* leg = scene->createObject("Leg");
+        leg->transform().setParent(&root->transform());
+        leg->transform().setLocalPosition(Vec3(0.1f, 0.4f, 0));
+        leg->addComponent<Rigidbody>()->setKinematic(true);
+        leg->addComponent<BoxCollider>()->setSize(Vec3(0.2f, 0.8f, 0.2f));
+        steps(100);
+        Rigidbody& ballBody = bodyOf(ballObject);
+        ASSERT_LT(length(ballBody.velocity()), 0.01f);
+
+        if (c.teleport)
+            Physics::teleport(root->transform(), Vec3(0, 0, 0));
+        else
+            root->transform().setPosition(Vec3(0, 0, 0));
+        float fastest = 0;
+        for (int i = 0; i < 20; ++i) {
+            steps(1);
+            fastest = std::max(fastest, length(ballBody.velocity()));
+        }
+        expectNear(Vec3(0.1f, 0.4f, 0), leg->transform().position(), 1e-4f);
+        if (c.teleport)
+            EXPECT_LT(fastest, 3.0f) << "the ball was struck by a teleport";
+        else
+            EXPECT_GT(fastest, 30.0f) << "the fixture no longer shows a jump as a motion";
+    }
+}
 
 TEST_F(PhysicsTest, RigidbodySetPositionTeleportsASleepingBody) {
     ground();
@@ -744,6 +791,19 @@ TEST_F(Raycasts, HitsOnABodysChildColliderReportTheBody) {
     EXPECT_EQ("Part", hit->collider->gameObject().name);
     EXPECT_EQ(s.mover->getComponent<Rigidbody>(), hit->rigidbody());
     EXPECT_EQ(&s.mover->transform(), &hit->transform());
+}
+
+TEST_F(Raycasts, ARayIgnoringABodyPassesThroughEveryColliderOfItOnly) {
+    // The mover's body carries a trigger on its own object besides the solid part below it.
+    s.mover->addComponent<SphereCollider>()->setTrigger(true);
+    Rigidbody* body = s.mover->getComponent<Rigidbody>();
+    const Ray ray{Vec3(0, 0, 40), Vec3(0, 0, -1)};
+    const auto through = scene->physics().raycast(ray, kInfinity, Layers::DefaultRaycastMask, body);
+    ASSERT_TRUE(through.has_value());
+    EXPECT_EQ(s.layered, &through->collider->gameObject());
+    const auto blocked = scene->physics().raycast(ray, kInfinity, Layers::DefaultRaycastMask, s.near->getComponent<Rigidbody>());
+    ASSERT_TRUE(blocked.has_value());
+    EXPECT_EQ(body, blocked->rigidbody()) << "ignoring no body (a static collider has none) changes nothing";
 }
 
 TEST_F(Raycasts, ReactivatedDisabledAndDestroyedCollidersFollowTheirObjects) {

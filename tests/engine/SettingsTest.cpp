@@ -7,6 +7,8 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 
+#include "NotRoot.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -212,6 +214,20 @@ TEST_F(SettingsFiles, DeletingIsPersistedToo) {
     EXPECT_FALSE(Settings::hasKey("b"));
 }
 
+TEST_F(SettingsFiles, DetachedSettingsKeepWhatWasReadAndNeverWrite) {
+    { std::ofstream(file) << R"({"PlayerName": "Ann", "TotalLevel": 4, "Odd": [1, 2]})"; }
+    const std::optional<std::string> before = readFile(file);
+    Settings::open(file);
+    Settings::detachFromFile();
+    EXPECT_EQ("Ann", Settings::getString("PlayerName"));
+    Settings::setInt("TotalLevel", 9);
+    Settings::deleteKey("PlayerName");
+    EXPECT_TRUE(Settings::save());
+    EXPECT_EQ(9, Settings::getInt("TotalLevel"));
+    EXPECT_EQ(before, readFile(file));
+    EXPECT_FALSE(fs::exists(file + ".bak")) << "nothing is written beside it either";
+}
+
 enum class Source { Main, Backup, Defaults };
 
 struct DamageCase {
@@ -374,6 +390,26 @@ TEST_F(SettingsFiles, AStoredValueOfTheWrongTypeWarnsAndKeepsTheEvidence) {
     }
 }
 
+// A stored level below 0 is no level: it reads as 0 with the warning of a wrong type, and the
+// file keeps what it held until the game stores a level of its own.
+TEST_F(SettingsFiles, ANegativeStoredCountReadsAsZeroAndTheFileKeepsIt) {
+    const std::string original = R"({"TotalLevel": -3, "CurrentLevel": 4, "BestScore": -2})";
+    writeFile(file, original);
+    ASSERT_EQ(Settings::open(file), "");
+    EXPECT_EQ(Settings::getCount("TotalLevel"), 0);
+    EXPECT_EQ(Settings::getCount("CurrentLevel"), 4);
+    EXPECT_EQ(Settings::getInt("BestScore", 0), -2) << "only counts are judged so";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("\"TotalLevel\" holds -3"), std::string::npos) << warnings.front();
+    EXPECT_EQ(readFile(file + ".bad"), original);
+    Settings::getCount("TotalLevel");
+    EXPECT_EQ(warnings.size(), 1u) << "one warning per key";
+
+    Settings::setInt("curXp", 10);
+    ASSERT_TRUE(Settings::save());
+    EXPECT_EQ(nlohmann::json::parse(*readFile(file))["TotalLevel"], -3);
+}
+
 // Keys this version does not know, or of kinds it does not use, are written back as they were.
 TEST_F(SettingsFiles, KeysTheGameDoesNotReadAreKeptAsTheyWere) {
     const std::string original = R"({
@@ -478,7 +514,6 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
         EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
 }
 
-// Root searches every folder, so as root the check runs in a child that gives up root first.
 TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the browser build has no second process to run this in";
@@ -490,22 +525,42 @@ TEST_F(SettingsFiles, AnUnsearchableFolderIsRefused) {
         const std::string problem = Settings::open(dir + "/locked/settings.json");
         return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty();
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(refused());
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            ::_exit(!dropped ? 3 : refused() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 3) << "could not give up root";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unsearchable folder was not refused";
-    }
+    EXPECT_TRUE(asNonRoot(refused)) << "the unsearchable folder was not refused";
     fs::permissions(dir + "/locked", fs::perms::owner_all);
+}
+
+// Another user's settings file (or its backup) the game may not read is no damaged file: it is
+// refused with the reason, never renamed to .bad, and the run goes on without saving.
+TEST_F(SettingsFiles, AFileTheGameMayNotReadIsRefusedAndLeftAsItIs) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build's file system keeps no access rights";
+#endif
+    struct Case {
+        const char* name;
+        std::string locked;  // the file made unreadable
+    };
+    const Case cases[] = {{"the file", "settings.json"}, {"its backup", "settings.json.bak"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir + "/" + c.locked;
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::others_all);  // a rename would succeed
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::others_exec);
+        const std::string path = folder + "/settings.json";
+        if (c.locked != "settings.json") writeFile(path, kTruncated);  // the backup would be needed
+        writeFile(folder + "/" + c.locked, kGood);
+        fs::permissions(folder + "/" + c.locked, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write
+                                                                  : fs::perms::none);
+        const auto refused = [&] {
+            const std::string problem = Settings::open(path);
+            return problem.find(std::strerror(EACCES)) != std::string::npos && Settings::path().empty() &&
+                   !fs::exists(path + ".bad") && !fs::exists(path + ".bak.bad");
+        };
+        EXPECT_TRUE(asNonRoot(refused)) << "the unreadable file was taken for a damaged one";
+        fs::permissions(folder + "/" + c.locked, fs::perms::owner_all);
+        EXPECT_EQ(readFile(folder + "/" + c.locked), kGood);
+        EXPECT_FALSE(fs::exists(path + ".bad"));
+    }
 }
 
 // A symlinked settings file stays a link; the file it names is the one read and saved.
@@ -557,23 +612,28 @@ TEST_F(SettingsFiles, ThePreviousGoodFileIsTheBackup) {
 }
 
 TEST_F(SettingsFiles, AFailedSaveKeepsTheOldFileAndRetries) {
-    Settings::open(file);
+    const std::string folder = dir + "/data", nested = folder + "/settings.json", away = dir + "/away";
+    Settings::open(nested);
     Settings::setInt("CurrentLevel", 1);
     ASSERT_TRUE(Settings::save());
-    const auto before = readFile(file);
+    const auto before = readFile(nested);
 
-    fs::create_directory(file + ".tmp");  // the temporary file cannot be created
+    // The folder moves away and a file takes its name: no temporary file can be made there.
+    fs::rename(folder, away);
+    writeFile(folder, "not a folder");
     Settings::setInt("CurrentLevel", 2);
     EXPECT_FALSE(Settings::save());
     EXPECT_TRUE(Settings::dirty());
     EXPECT_FALSE(Settings::save());
     EXPECT_EQ(warnings.size(), 1u) << "a failing save warns once, not every frame";
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(readFile(away + "/settings.json"), before);
+    EXPECT_EQ(readFile(folder), "not a folder");
 
-    fs::remove(file + ".tmp");
+    fs::remove(folder);
+    fs::rename(away, folder);
     EXPECT_TRUE(Settings::save());
     EXPECT_FALSE(Settings::dirty());
-    Settings::open(file);
+    Settings::open(nested);
     EXPECT_EQ(Settings::getInt("CurrentLevel"), 2);
     EXPECT_EQ(warnings.size(), 1u);
 }

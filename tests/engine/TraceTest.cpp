@@ -1,5 +1,9 @@
 // The event trace's line format, the haptics and log outputs that feed it or sit beside it.
+#include "engine/CrossingTrace.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -52,6 +56,10 @@ TEST_F(TraceFixture, EachEventKindHasItsDocumentedShape) {
         {"timescale", [] { Trace::timescale(0.8f); }, "0.000 timescale 0.8"},
         {"kinematic", [] { Trace::kinematic("Hips", true); }, "0.000 kinematic \"Hips\" true"},
         {"dynamic", [] { Trace::kinematic("Hips", false); }, "0.000 kinematic \"Hips\" false"},
+        {"a figure's limb", [] { Trace::kinematic("Hips", false, "Obstacle3"); }, "0.000 kinematic \"Hips\" false of \"Obstacle3\""},
+        {"contact", [] { Trace::contact("Playerball", "LeftPost"); }, "0.000 contact \"Playerball\" \"LeftPost\""},
+        {"streak", [] { Trace::streak(2); }, "0.000 streak 2"},
+        {"cross", [] { Trace::cross("Playerball", -1.5f, 2.25f); }, "0.000 cross \"Playerball\" -1.5 2.25"},
         {"plain emit", [] { Trace::emit("scene", ""); }, "0.000 scene"},
     };
     Engine eng;  // time 0
@@ -86,6 +94,42 @@ TEST_F(TraceFixture, NothingIsWrittenWhileDisabled) {
 struct QuoteCase {
     std::string in, out;
 };
+
+// The goal line watches the balls: a centre passing through the plane along its facing is one
+// line with the point where it passed; going back out, standing on the far side, other tags
+// and a trace switched off write nothing.
+TEST_F(TraceFixture, APlaneTellsWhereEachTaggedCentrePassedThroughIt) {
+    Settings::openInMemory();
+    Engine eng;
+    Scene& scene = eng.loadEmptyScene();
+    GameObject* line = scene.createObject("GoalLine");
+    line->transform().setPosition(Vec3(0, 0, 28));
+    line->addComponent<CrossingTrace>();
+    GameObject* ball = scene.createObject("Playerball");
+    ball->tag = "Ball";
+    GameObject* other = scene.createObject("Keeper");
+    const auto moveTo = [&](GameObject* o, const Vec3& at) {
+        o->transform().setPosition(at);
+        eng.frame(0.02f);
+    };
+    moveTo(ball, Vec3(1, 1, 27.5f));
+    moveTo(other, Vec3(0, 1, 27));
+    lines.clear();
+    moveTo(other, Vec3(0, 1, 29));
+    moveTo(ball, Vec3(2, 2, 28.5f));  // half way between the two: (1.5, 1.5)
+    moveTo(ball, Vec3(2, 2, 29.5f));
+    moveTo(ball, Vec3(2, 2, 27.0f));  // back out through the plane
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("0.080 cross \"Playerball\" 1.5 1.5", lines[0]);
+    moveTo(ball, Vec3(-4.5f, 0.5f, 28.0f));  // onto the plane counts as through it
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("0.140 cross \"Playerball\" -4.5 0.5", lines[1]);
+
+    Trace::setEnabled(false);
+    moveTo(ball, Vec3(0, 1, 26));
+    moveTo(ball, Vec3(0, 1, 30));
+    EXPECT_EQ(2u, lines.size());
+}
 
 TEST(TraceQuote, EscapesWhatWouldBreakTheLine) {
     const QuoteCase cases[] = {

@@ -90,7 +90,8 @@ TEST(GoalPost, ABallWithoutABallBehaviourScoresForNobody) {
     EXPECT_EQ(0, goalCues(*f.am));
 }
 
-TEST(MissedCollider, APlayersMissBreaksTheStreakAndDropsTheBall) {
+// The streak is the shot's end's business (BallOutcomeTable), not the wall's.
+TEST(MissedCollider, APlayersMissDropsTheBallAndLeavesTheStreakAlone) {
     GoalFixture f;
     f.startMatch();
     f.sm->ContinuesShot = 2;
@@ -98,7 +99,7 @@ TEST(MissedCollider, APlayersMissBreaksTheStreakAndDropsTheBall) {
     body->setKinematic(false);
     GoalFixture::throwAtMiss(*body, 5);
     ASSERT_TRUE(f.runUntil([&] { return f.missed->iscollide; }, 1));
-    EXPECT_EQ(0, f.sm->ContinuesShot);
+    EXPECT_EQ(2, f.sm->ContinuesShot);
     EXPECT_TRUE(body->useGravity());
     const float hitAt = engine::Time::time();
     ASSERT_TRUE(f.runUntil([&] { return !f.missed->iscollide; }, 3));
@@ -116,7 +117,7 @@ TEST(MissedCollider, AnyBallLocksItForTwoSecondsForEveryBall) {
     EXPECT_EQ(2, f.sm->ContinuesShot);  // not the player's ball
     const float lockedAt = engine::Time::time();
 
-    // The player's ball arrives within the lockout: no reset, no gravity from the collider.
+    // The player's ball arrives within the lockout: no gravity from the collider.
     f.frames(30);
     engine::Rigidbody* mine = f.body();
     mine->setKinematic(false);
@@ -131,6 +132,6 @@ TEST(MissedCollider, AnyBallLocksItForTwoSecondsForEveryBall) {
     ASSERT_TRUE(f.runUntil([&] { return !f.missed->iscollide; }, 2));
     GoalFixture::throwAtMiss(*mine, 6.5f);
     ASSERT_TRUE(f.runUntil([&] { return f.missed->iscollide; }, 1));
-    EXPECT_EQ(0, f.sm->ContinuesShot);
+    EXPECT_EQ(2, f.sm->ContinuesShot);
     EXPECT_TRUE(mine->useGravity());
 }

@@ -279,6 +279,47 @@ TEST(KeeperContact, ABallThatHasReboundedPassesAndAFreshOneKnocksTheKeeperOverOn
     EXPECT_EQ(1u, f.objectsNamed("KeeperRagdoll").size());
 }
 
+// A ball whose flight has ended, whoever's it is, and a spent ball lying as scenery (its ball
+// behaviour gone, in the step its last contacts still arrive) pass the keeper by.
+TEST(KeeperContact, NoReboundOfAnyCompetitorKnocksTheKeeperOver) {
+    struct Case {
+        const char* name;
+        bool opponent;
+        bool spent;
+    };
+    for (const Case c : {Case{"Playerball", false, false}, Case{"AIFootball0", true, false}, Case{"AIFootball1", true, false},
+                         Case{"AIFootball1", true, true}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.spent ? " spent" : ""));
+        KeeperFixture f;
+        f.standStill(0);
+        GameObject* shot = c.opponent ? f.looseBall<AIForceToBall>(c.name) : f.looseBall<ForceToBall>(c.name);
+        BallBehaviour* ball = shot->getComponent<BallBehaviour>();
+        ball->istouch = true;
+        if (c.spent) engine::destroy(ball);
+        f.keeper()->onCollisionEnter(touchBy(*shot));
+        f.frames(1);
+        EXPECT_TRUE(f.keeper()) << "the keeper was knocked over";
+        EXPECT_TRUE(f.objectsNamed("KeeperRagdoll").empty());
+        for (const Competitor& who : f.sm->competitors) EXPECT_FALSE(who.bonus);
+        EXPECT_EQ(0, f.hitCues());
+    }
+}
+
+// Trunk and head struck in one step: one knock-over, one ragdoll, one new keeper.
+TEST(KeeperContact, AKeeperGoingDownIsKnockedOverOnce) {
+    KeeperFixture f;
+    f.standStill(0);
+    GameObject* shot = f.looseBall<AIForceToBall>("AIFootball0");
+    GoalKeeper* keeper = f.keeper();
+    keeper->onCollisionEnter(touchBy(*shot));
+    keeper->onCollisionEnter(touchBy(*shot));
+    f.frames(1);
+    EXPECT_EQ(1u, f.objectsNamed("KeeperRagdoll").size());
+    EXPECT_EQ(1, f.hitCues());
+    f.runUntil([] { return false; }, 2.2f);
+    EXPECT_EQ(1, f.countNamed("GoalKeeper"));
+}
+
 TEST(KeeperContact, AnOpponentsFreshBallSetsThatOpponentsFlag) {
     struct Case {
         const char* name;
@@ -377,7 +418,8 @@ TEST_F(Gloves, AShotInFlightDropsOutOfItWithoutTheKnockBack) {
     EXPECT_GT(shot->getComponent<engine::Rigidbody>()->velocity().z, 0) << "pushed on, not back";
 }
 
-TEST_F(Gloves, ASaveBreaksTheStreak) {
+// The save ends the shot without a goal: the streak ends when the next ball comes.
+TEST_F(Gloves, ASaveEndsTheStreakWhenTheShotEnds) {
     startMatch();
     sm->ContinuesShot = 2;
     placeMarkers({Vec3(0, 1, 0), Vec3(0, 3, 10), Vec3(0, 1, shotfx::kGoalZ + 1)});
@@ -386,7 +428,10 @@ TEST_F(Gloves, ASaveBreaksTheStreak) {
     GameObject* shot = ball();
     engine::Collision touch = touchBy(*shot);
     for (MissedCollider* glove : keeper()->gameObject().getComponentsInChildren<MissedCollider>()) glove->onCollisionEnter(touch);
+    for (GoalekeeparHit* glove : keeper()->gameObject().getComponentsInChildren<GoalekeeparHit>()) glove->onCollisionEnter(touch);
     ASSERT_FALSE(keeper()->gameObject().getComponentsInChildren<MissedCollider>().empty());
+    EXPECT_EQ(2, sm->ContinuesShot) << "the shot is not over until the next ball comes";
+    ASSERT_TRUE(runUntil([&] { return ball() != shot; }, 2));
     EXPECT_EQ(0, sm->ContinuesShot);
 }
 

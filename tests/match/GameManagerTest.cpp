@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -136,7 +137,8 @@ TEST(GameManagerLevels, StoredProgressPicksTextAndEnvironment) {
         {0, 3, "LEVEL 1", 3},
         {11, 9, "LEVEL 12", 9},
         {2, 10, "LEVEL 3", -1},
-        {2, -1, "LEVEL 3", -1},
+        {2, -1, "LEVEL 3", 0},  // a negative stored level is no level: it reads as 0, with a warning
+        {-3, std::nullopt, "LEVEL 1", 0},
         {2147483647, 0, "LEVEL 2147483648", 0},  // the largest stored level still shows one higher
     };
     for (const Case& c : cases) {
@@ -147,8 +149,8 @@ TEST(GameManagerLevels, StoredProgressPicksTextAndEnvironment) {
         m.frame();
         EXPECT_EQ(c.text, m.levelText->text());
         EXPECT_EQ(c.text, m.finalLevelText->text());
-        EXPECT_EQ(c.totalLevel.value_or(0), m.game->TotalLevel);
-        EXPECT_EQ(c.currentLevel.value_or(0), m.game->LevelNumber);
+        EXPECT_EQ(std::max(0, c.totalLevel.value_or(0)), m.game->TotalLevel);
+        EXPECT_EQ(std::max(0, c.currentLevel.value_or(0)), m.game->LevelNumber);
         for (int i = 0; i < kEnvironments; ++i) EXPECT_EQ(i == c.environment, m.environments[i]->activeSelf()) << i;
     }
 }
@@ -195,12 +197,13 @@ TEST(GameManagerBalls, TheNextBallIsReadyToKick) {
         MatchFixture m;
         m.run(2.1f);
         ASSERT_EQ(1, m.countNamed("Playerball"));
+        m.path->ismove = true;
+        m.player->setEnabled(true);  // kicks the first ball
+        // It scores (so its shot keeps the streak), and its hand-over asks for the next ball.
+        engine::GameObject* first = m.named("Playerball").front();
+        m.goalpost->onTriggerEnter(*first->getComponent<engine::SphereCollider>());
         m.score->ContinuesShot = c.continuesShot;
         m.score->playerLevel = c.playerLevel;
-        m.goalpost->isGoal = true;
-        m.path->ismove = true;
-        m.player->setEnabled(true);  // kicks the first ball; its hand-over asks for the next
-        m.game->GeneratreBall();
         ASSERT_TRUE(m.eng.runUntil([&] { return m.countNamed("Playerball") == 2; }, 5.0f, kFrame));
 
         engine::GameObject* ball = m.named("Playerball").back();

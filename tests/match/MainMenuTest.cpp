@@ -109,6 +109,62 @@ TEST_F(Menu, NamesSurviveTheSettingsFileExactly) {
     std::filesystem::remove(path.string() + ".bak");
 }
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A stored name is read the way the field takes typing: cut to its 16 characters, with what is
+// no text dropped. The menu and the match show that; the file keeps the name whole until the
+// player types another, even when the field is opened and left unchanged.
+TEST_F(Menu, StoredNamesAreCutToTheFieldAndKeptWholeInTheFile) {
+    struct Case {
+        const char* name;
+        std::string stored, shown;
+    };
+    const std::string sixteen = "Sixteen chars ok";
+    const std::vector<Case> cases = {
+        {"17 characters", sixteen + "!", sixteen},
+        {"1,000 characters", std::string(1000, 'w'), std::string(16, 'w')},
+        {"1,000,000 characters", std::string(1000000, 'm'), std::string(16, 'm')},
+        {"17 emoji", repeat("\xe2\x9a\xbd", 17), repeat("\xe2\x9a\xbd", 16)},
+        {"invalid bytes", "J\xf6rg \xff\xfe", "Jrg "},
+        {"lone surrogate", "Ann\xed\xa0\x80", "Ann"},
+        {"overlong", "\xc0\xaf" "Bo", "Bo"},
+        {"line break and tab", "Ann\nBo\tCy", "AnnBoCy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::deleteAll();
+        Settings::setString("PlayerName", c.stored);
+        MainMenu& menu = open();
+        EXPECT_EQ(c.shown, menu.Tmp_Name->text);
+        UI::dispatchClick(eng.scene(), *centreOf(eng.scene(), "Tmp_Name"));
+        ASSERT_TRUE(menu.Tmp_Name->focused);
+        UI::dispatchClick(eng.scene(), Vec2(5, 5));
+        EXPECT_EQ(c.stored, Settings::getString("PlayerName")) << "an unchanged field rewrote the stored name";
+
+        UI::dispatchClick(eng.scene(), *centreOf(eng.scene(), "StartButton"));
+        eng.frames(2, kFrame);
+        ASSERT_EQ("2", SceneManager::activeSceneName());
+        EXPECT_EQ(c.shown, ScoreManager::_instance->PlayerNames.at(0)->text());
+    }
+    type(open(), "Ann");
+    EXPECT_EQ("Ann", Settings::getString("PlayerName")) << "a typed name replaces the stored one";
+}
+
+// Leaving the menu while typing keeps the name, as a phone's field does when its screen goes.
+TEST_F(Menu, ANameBeingTypedIsStoredWhenTheMenuIsLeft) {
+    MainMenu& menu = open();
+    UI::dispatchClick(eng.scene(), *centreOf(eng.scene(), "Tmp_Name"));
+    menu.Tmp_Name->insert("Zo\xc3\xab");
+    SceneManager::loadScene("2");
+    eng.frame(kFrame);
+    ASSERT_EQ("2", SceneManager::activeSceneName());
+    EXPECT_EQ("Zo\xc3\xab", Settings::getString("PlayerName", "<none>"));
+}
+
 TEST_F(Menu, PlayStartsAMatchThatShowsTheStoredName) {
     struct Case {
         std::optional<std::string> stored;

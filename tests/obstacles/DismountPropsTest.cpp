@@ -218,8 +218,30 @@ TEST_F(StairFigure, AHardKnockFromOutsideScoresAndShowsItsPointsAboveTheLimb) {
         if (c.points == 0) continue;
         const engine::TextMesh* text = now.back();
         EXPECT_EQ(text->text(), std::to_string(c.points));
-        expectNear(text->transform().position(), bone(HumanBone::Head).position() + Vec3(0, 1, 0), 1e-4f);
+        // The second text of this burst of knocks stands a line above the first.
+        const float above = c.points == 400 ? 1 : 1.5f;
+        expectNear(text->transform().position(), bone(HumanBone::Head).position() + Vec3(0, above, 0), 1e-4f);
     }
+}
+
+TEST_F(StairFigure, PointsOfOneBurstOfKnocksStackOneLineApartAndABreakStartsAfresh) {
+    engine::GameObject* wall = nullptr;
+    scene->build([&] { wall = &scenes::makeObject(*scene, "Wall", nullptr, Vec3(3, 1, 0)); });
+    engine::Collision hit;
+    hit.gameObject = wall;
+    hit.relativeVelocity = Vec3(0, 6, 0);
+    const auto knock = [&] {
+        part(HumanBone::Head).onCollisionEnter(hit);
+        return texts().back()->transform().position().y - bone(HumanBone::Head).position().y;
+    };
+    const float heights[] = {knock(), knock(), knock(), knock(), knock()};
+    EXPECT_NEAR(1.0f, heights[0], 1e-4f);
+    EXPECT_NEAR(1.5f, heights[1], 1e-4f);
+    EXPECT_NEAR(2.0f, heights[2], 1e-4f);
+    EXPECT_NEAR(2.5f, heights[3], 1e-4f);
+    EXPECT_NEAR(1.0f, heights[4], 1e-4f) << "a fifth text starts the column again";
+    for (int i = 0; i < 30; ++i) frame();  // half a second
+    EXPECT_NEAR(1.0f, knock(), 1e-4f) << "after a pause the next text starts low again";
 }
 
 TEST_F(StairFigure, ATapKnocksTheFigureDownAndShovesTheTappedLimbSpaceGetsItUp) {

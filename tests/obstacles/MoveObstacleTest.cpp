@@ -8,6 +8,7 @@
 #include "obstacles/MoveObstacle.h"
 #include "scenes/Obstacles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +90,43 @@ TEST_F(ObstacleFixture, WithinHalfAUnitOfTheEndAWalkerJumpsBackToItsStart) {
             EXPECT_LT(at().x - x, 0.05f);
         }
         engine::destroy(obstacle);
+        eng.frames(1);
+    }
+}
+
+// The jump back to the start is a teleport: a ball lying where the walker reappears is not
+// struck by limbs that crossed six metres in one step.
+TEST_F(ObstacleFixture, AWalkerJumpingBackLeavesABallAtItsStartAtRest) {
+    for (const char* kind : {"F5", "F4"}) {
+        SCOPED_TRACE(kind);
+        spawn(kind);
+        seconds(1);  // blinked in: the root takes part in physics
+        obstacle->transform().setPosition(Vec3(2, 0, 0));
+        eng.frames(1);
+        // The ball lies where the walker's left shin comes back down, on its leading side.
+        engine::Transform& shin = *obstacle->getComponent<engine::Animator>()->getBoneTransform(HumanBone::LeftLowerLeg);
+        const Vec3 offset = shin.gameObject().getComponent<engine::Collider>()->bounds().center - at();
+        const Vec3 lies(-3 + offset.x - 0.05f, 0.11f, offset.z);
+        engine::GameObject& ball = scenes::makeObject(*scene, "Ball", nullptr, lies);
+        scenes::addSphere(ball, 0.11f);
+        engine::Rigidbody& body = *ball.addComponent<engine::Rigidbody>();
+        body.setMass(0.45f);
+        seconds(1);
+        ASSERT_LT(glm::length(body.velocity()), 0.05f);
+
+        obstacle->transform().setPosition(Vec3(2.6f, 0, 0));  // within half a unit of the end
+        // A few steps only: then the walk itself starts to kick the ball along.
+        float fastest = 0;
+        for (int f = 0; f < 10; ++f) {
+            eng.frames(1);
+            fastest = std::max(fastest, glm::length(body.velocity()));
+        }
+        EXPECT_LT(at().x, -2.9f) << "the walker did not jump back";
+        EXPECT_LT(fastest, 3.0f) << "the ball was struck by limbs arriving at the speed of the jump";
+        // It is only eased out of the shin it now lies in.
+        EXPECT_LT(engine::distance(ball.transform().position(), lies), 0.3f);
+        engine::destroy(obstacle);
+        engine::destroy(&ball);
         eng.frames(1);
     }
 }

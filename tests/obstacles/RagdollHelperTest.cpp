@@ -69,6 +69,50 @@ Vec3 flat(Vec3 v) {
     return glm::normalize(v);
 }
 
+// A figure struck by a ball goes limp at the hit and is thrown the way the ball went; one
+// knocked down with no ball at it (a tap on the stairs) only falls from where it stood.
+TEST_F(RagdollFixture, AStruckFigureTakesTheBallsMomentumAtTheHit) {
+    struct Case {
+        const char* name;
+        bool ball;
+        Vec3 ballVelocity;  // zero: a flying ball, whose flight moves it
+        float thrownZ;      // the head at least this far along z after 0.25 s (< 0: towards -z)
+    };
+    const Case cases[] = {
+        {"a flying ball from behind", true, Vec3(0), 0.2f},
+        {"a bouncing ball from in front", true, Vec3(0, 0, -12), -0.06f},
+        {"no ball", false, Vec3(0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        addFigure();
+        const Vec3 chest = bone(HumanBone::Chest).position();
+        const Vec3 head = bone(HumanBone::Head).position();
+        if (c.ball) {
+            scene->build([&] {
+                engine::GameObject& ball = scenes::makeObject(*scene, "Ball", nullptr,
+                                                              chest + Vec3(0, 0, c.ballVelocity.z < 0 ? 0.5f : -0.5f));
+                ball.tag = "Ball";
+                auto* body = ball.addComponent<engine::Rigidbody>();
+                body->setUseGravity(false);
+                body->setMass(1);
+                body->setVelocity(c.ballVelocity);
+            });
+        }
+        helper->setRagdolled(true);
+        seconds(0.25f);
+        const float moved = bone(HumanBone::Head).position().z - head.z;
+        if (c.thrownZ > 0) {
+            EXPECT_GT(moved, c.thrownZ);
+        } else if (c.thrownZ < 0) {
+            EXPECT_LT(moved, c.thrownZ);
+        } else {
+            EXPECT_LT(std::abs(moved), 0.05f) << "a figure nothing struck is thrown";
+        }
+    }
+}
+
 TEST_F(RagdollFixture, AGetUpFirstHoldsTheLyingPoseWhileTheRootComesUnderItAndTurns) {
     addFigure(Vec3(0), 0);
     knockDownAndSettle(Vec3(2.5f, 0, 0));  // it falls to its right, along +x

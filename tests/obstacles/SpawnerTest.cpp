@@ -239,6 +239,8 @@ TEST_F(SpawnerFixture, APyramidHitFallsWholeAndNeverGetsUp) {
     touch(ball, limbOf(top));
     EXPECT_TRUE(ball.isballgettouched);
     EXPECT_TRUE(ball.istouch);  // its flight ended
+    EXPECT_EQ(sm().ContinuesShot, 2) << "the shot ends when the next ball comes";
+    ASSERT_TRUE(eng.runUntil([&] { return gm().Ball != &ball.gameObject(); }, 2, 1.0f / 60));
     EXPECT_EQ(sm().ContinuesShot, 0) << "a shot stopped by the heap ends the streak";
     for (const char* name : {"Top", "Base0", "Base1"})
         EXPECT_EQ(helperOf(pyramid->transform().find(name)->gameObject()).currentState(), State::ragdolled) << name;
@@ -272,8 +274,10 @@ TEST_F(SpawnerFixture, ANormalBallKnocksAnObstacleDownEndsItsFlightAndBreaksTheS
     touch(ball, limbOf(m.gameObject()));  // a second contact counts for nothing
     EXPECT_EQ(helperOf(m.gameObject()).currentState(), State::ragdolled);
     EXPECT_FALSE(m.ismove);
-    EXPECT_EQ(sm().ContinuesShot, 0);
     EXPECT_TRUE(ball.istouch);
+    EXPECT_EQ(sm().ContinuesShot, 2) << "the shot ends when the next ball comes";
+    ASSERT_TRUE(eng.runUntil([&] { return gm().Ball != &ball.gameObject(); }, 2, 1.0f / 60));
+    EXPECT_EQ(sm().ContinuesShot, 0);
     EXPECT_FALSE(sm().isRagDollTouch);
     EXPECT_EQ(sm().competitors[Competitor::kPlayer].obstacleKnockDowns, 1);
 }

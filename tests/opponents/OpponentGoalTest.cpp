@@ -1,6 +1,7 @@
 // An opponent's ball at the goal, at the figures and on the ground, in the small match scene
 // with shooting opponents.
 #include "match/MatchFixture.h"
+#include "scenes/Obstacles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,30 @@ struct OpponentGoal : ::testing::Test {
         return *ball.getComponent<AIForceToBall>();
     }
     void enterGoal(AIForceToBall& ball) { m.goalpost->onTriggerEnter(*ball.getComponent<engine::SphereCollider>()); }
-    void touch(AIForceToBall& ball, const std::string& tag) {
+    void touchTagged(AIForceToBall& ball, const std::string& tag) {
         GameObject* other = m.scene->createObject("Other");
         other->tag = tag;
         engine::Collision c;
         c.gameObject = other;
         ball.onCollisionEnter(c);
+    }
+    // A standing walking obstacle ("Target") or the top figure of a pyramid ("PyramindPerson").
+    GameObject& figure(const std::string& tag) {
+        if (tag == "Target")
+            return *m.scene->instantiate(scenes::obstacleTemplate("Obstacle", "F0"), Vec3(0, 0, 10), engine::Quat(1, 0, 0, 0));
+        GameObject& pyramid = scenes::buildPyramid(*m.scene, "Pyramid");
+        pyramid.setActive(true);
+        return pyramid.transform().find("Top")->gameObject();
+    }
+    // The ball's contact with a limb of `figure`, told to both sides as the physics step tells it.
+    void touch(AIForceToBall& ball, GameObject& figure) {
+        GameObject& limb = figure.getComponentsInChildren<engine::Rigidbody>(true).back()->gameObject();
+        engine::Collision toBall;
+        toBall.gameObject = &limb;
+        ball.onCollisionEnter(toBall);
+        engine::Collision toLimb;
+        toLimb.gameObject = &ball.gameObject();
+        for (engine::Behaviour* b : limb.getComponents<engine::Behaviour>()) b->onCollisionEnter(toLimb);
     }
     bool goalCuePlayed() const { return m.goalSource->isPlaying(); }
     bool hitPlayed() const { return m.hitSource->isPlaying(); }
@@ -98,8 +117,11 @@ TEST_F(OpponentGoal, TheKnockDownBonusGoesToTheBallsOpponentAndOtherNamesToOppon
 }
 
 TEST_F(OpponentGoal, AnObstacleFigureStopsTheFlightOnceWithTheHitSound) {
+    GameObject& obstacle = figure("Target");
+    GameObject& pyramid = figure("PyramindPerson");
+    m.frame();
     AIForceToBall& ball = kick(0);
-    touch(ball, "Target");
+    touch(ball, obstacle);
     EXPECT_TRUE(hitPlayed());
     EXPECT_TRUE(ball.isballgettouched);
     EXPECT_TRUE(ball.istouch && ball.isGoal) << "pushed on: it can no longer score";
@@ -109,8 +131,8 @@ TEST_F(OpponentGoal, AnObstacleFigureStopsTheFlightOnceWithTheHitSound) {
     const Vec3 v = ball.getComponent<engine::Rigidbody>()->velocity();
 
     m.hitSource->stop();
-    touch(ball, "Target");
-    touch(ball, "PyramindPerson");
+    touch(ball, obstacle);
+    touch(ball, pyramid);
     EXPECT_FALSE(hitPlayed()) << "only the first figure counts";
     EXPECT_EQ(next, m.ai->AIFootball0.get());
     EXPECT_EQ(v, ball.getComponent<engine::Rigidbody>()->velocity());
@@ -118,8 +140,10 @@ TEST_F(OpponentGoal, AnObstacleFigureStopsTheFlightOnceWithTheHitSound) {
 }
 
 TEST_F(OpponentGoal, APyramidFigureHitInFlightEndsTheFlightWithoutAKnockBack) {
+    GameObject& pyramid = figure("PyramindPerson");
+    m.frame();
     AIForceToBall& flying = kick(1);
-    touch(flying, "PyramindPerson");
+    touch(flying, pyramid);
     EXPECT_TRUE(hitPlayed());
     EXPECT_TRUE(flying.istouch && flying.isGoal);
     EXPECT_EQ(2, m.countNamed("AIFootball1")) << "one next ball: the end-of-flight push's";
@@ -128,24 +152,38 @@ TEST_F(OpponentGoal, APyramidFigureHitInFlightEndsTheFlightWithoutAKnockBack) {
 }
 
 TEST_F(OpponentGoal, APyramidFigureHitAfterTheFlightKnocksTheBallBack) {
+    GameObject& pyramid = figure("PyramindPerson");
+    m.frame();
     AIForceToBall& ball = *m.ai->AIFootball1->getComponent<AIForceToBall>();
     ball.getComponent<engine::Rigidbody>()->setKinematic(false);  // loose, its flight never ran
-    touch(ball, "PyramindPerson");
+    touch(ball, pyramid);
     EXPECT_TRUE(ball.istouch && ball.isGoal);
     EXPECT_EQ(2, m.countNamed("AIFootball1"));
     m.frame();
     EXPECT_LT(ball.getComponent<engine::Rigidbody>()->velocity().z, 0);
 }
 
+// A pyramid figure falling onto a ball still waiting on its spot does nothing to the ball.
+TEST_F(OpponentGoal, AFigureFallingOntoAWaitingBallLeavesIt) {
+    GameObject& pyramid = figure("PyramindPerson");
+    m.frame();
+    AIForceToBall& ball = *m.ai->AIFootball1->getComponent<AIForceToBall>();
+    touch(ball, pyramid);
+    EXPECT_FALSE(ball.isballgettouched);
+    EXPECT_FALSE(ball.istouch || ball.isGoal);
+    EXPECT_EQ(1, m.countNamed("AIFootball1"));
+    EXPECT_FALSE(hitPlayed());
+}
+
 TEST_F(OpponentGoal, TheGroundKeepsASpentBallAsSceneryWithItsSound) {
     AIForceToBall& ball = kick(0);
     GameObject& go = ball.gameObject();
     go.addComponent<engine::AudioSource>();
-    touch(ball, "DrawSurface");
+    touchTagged(ball, "DrawSurface");
     m.frame();
     ASSERT_TRUE(go.getComponent<AIForceToBall>()) << "a ball that can still score stays in play";
     ball.ProcessBall();
-    touch(ball, "DrawSurface");
+    touchTagged(ball, "DrawSurface");
     m.frame();
     EXPECT_FALSE(go.getComponent<AIForceToBall>());
     EXPECT_FALSE(go.getComponent<engine::Rigidbody>());

@@ -114,6 +114,25 @@ TEST_F(RenderFixture, ALoopingEffectKeepsEmittingAtItsRate) {
     EXPECT_TRUE(ps->isPlaying());
 }
 
+TEST_F(RenderFixture, WhileNothingDrawsTrailsAndParticlesRestAndTheyResumeAfter) {
+    GameObject* fx = scene->createObject("Fever");
+    TrailRenderer* trail = fx->addComponent<TrailRenderer>();
+    Drawing::setActive(false);
+    ParticleSystem* ps = fx->addComponent<ParticleSystem>();  // its burst comes as it starts playing
+    ps->rate = 60;
+    ps->loop = true;
+    for (int i = 0; i < 10; ++i) {
+        fx->transform().setPosition(Vec3(0, 0, static_cast<float>(i)));
+        eng.frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(ps->particles().empty());
+    EXPECT_TRUE(trail->points().empty());
+    Drawing::setActive(true);
+    eng.frames(6, 1.0f / 60.0f);
+    EXPECT_NEAR(static_cast<float>(ps->particles().size()), 6, 1);
+    EXPECT_EQ(trail->points().size(), 1u);
+}
+
 // The wind's streaks: born anywhere in their box, pushed along by the force over their
 // lifetime, never more than the pool holds.
 TEST_F(RenderFixture, ABoxedEffectStartsInsideItsBoxDriftsWithItsForceAndKeepsToItsPool) {

@@ -69,7 +69,7 @@ TEST_F(FiguresScene, TheFiguresWalkKickDiveAndGoLimpAndTheTraceSaysSo) {
     EXPECT_EQ(keeper->landings, 1);
     EXPECT_EQ(count("animevent \"Walker\" \"Step\""), walker->steps);
     EXPECT_GE(walker->steps, 11);  // two steps a second for six seconds
-    EXPECT_GE(count("kinematic \"Hips\" false"), 1);
+    EXPECT_GE(count("kinematic \"Hips\" false of \"Limp\""), 1) << "a limb's line names its figure";
 }
 
 TEST_F(FiguresScene, ThrownBallsKnockTheFigureOverAndItGetsUpAndWalksBackEachTime) {

@@ -108,7 +108,7 @@ TEST_F(Hud, NameLabelsKeepClearOfTheGoalMouthInEveryRound) {
     const std::vector<Ref<TextMesh>>& labels = ScoreManager::_instance->Txt_Names;
     ASSERT_EQ(labels.size(), 3u);
     for (size_t playerRound = 0; playerRound < 6; ++playerRound) {
-        cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, layout::kCameraZ[playerRound]),
+        cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeights[playerRound], layout::kCameraZ[playerRound]),
                                                euler(layout::kCameraPitch, 0, 0));
         const Vec3 lowLeft = cam.worldToScreenPoint(Vec3(-layout::kGoalHalfWidth, 0, layout::kGoalLineZ));
         const Vec3 highRight = cam.worldToScreenPoint(Vec3(layout::kGoalHalfWidth, layout::kGoalHeight, layout::kGoalLineZ));

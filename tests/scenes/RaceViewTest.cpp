@@ -1,7 +1,8 @@
 // The race in one view: whichever round each competitor has reached, the player's camera
 // shows all three kickers whole, with their balls and name labels, below the HUD; the
 // opponents never cover the goal mouth, the player's kicker and ball, or the way from the
-// player's ball to the goal mouth, and never each other.
+// player's ball to the goal mouth, and never each other; and the player's own kicker never
+// covers the goal mouth, at any window size.
 #include "GameSceneFixture.h"
 
 #include "engine/Meshes.h"
@@ -189,7 +190,7 @@ TEST_F(RaceView, AllThreeKickersStayInTheViewAndOutOfTheWayInEveryMixOfRounds) {
     };
 
     for (size_t playerRound = 0; playerRound < 6; ++playerRound) {
-        cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, sm.CameraLevel[playerRound]),
+        cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeights[playerRound], sm.CameraLevel[playerRound]),
                                                euler(layout::kCameraPitch, 0, 0));
         placePlayer(playerRound);
         const Kicker player = kickerBoxes(*sm._player, sm.BallPosition->position(), *labels[0]);
@@ -227,6 +228,47 @@ TEST_F(RaceView, AllThreeKickersStayInTheViewAndOutOfTheWayInEveryMixOfRounds) {
                     << "the opponents cover each other with the player in round " << playerRound
                     << " and the opponents in rounds " << round0 << " and " << round1;
     }
+}
+
+// The camera rises with the rounds, so the kicker walking towards the goal stays below the
+// goal mouth; every opponent, in any round, stays on the screen. Portrait phones of two sizes
+// and a landscape window.
+TEST_F(RaceView, ThePlayersKickerNeverCoversTheGoalMouthAndTheOpponentsStayOnScreen) {
+    eng.frame(kFrame);
+    Camera& cam = camera();
+    ScoreManager& sm = *ScoreManager::_instance;
+    AIManager& ai = *AIManager::_aimanager;
+    ASSERT_EQ(6u, sm.CameraHeightLevel.size());
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 960}, Size{360, 640}, Size{960, 540}}) {
+        Screen::setSize(size.width, size.height);
+        const ScreenBox view = openView(scene());
+        for (size_t round = 0; round < 6; ++round) {
+            std::ostringstream where;
+            where << size.width << "x" << size.height << ", round " << round;
+            cam.transform().setPositionAndRotation(Vec3(0, sm.CameraHeightLevel[round], sm.CameraLevel[round]),
+                                                   euler(layout::kCameraPitch, 0, 0));
+            Transform& kicker = sm._player->transform();
+            kicker.setPosition(Vec3(kicker.position().x, 0, sm.PlayerLevel[round]));
+            ScreenBox mouth;
+            mouth.add(cam.worldToScreenPoint(Vec3(-layout::kGoalHalfWidth, 0, layout::kGoalLineZ)));
+            mouth.add(cam.worldToScreenPoint(Vec3(layout::kGoalHalfWidth, layout::kGoalHeight, layout::kGoalLineZ)));
+            const ScreenBox figure = figureBox(cam, *sm._player);
+            EXPECT_FALSE(figure.overlaps(mouth)) << where.str() << ": the kicker " << figure.str() << " covers the goal mouth "
+                                                 << mouth.str();
+            EXPECT_TRUE(mouth.inside(view)) << where.str() << ": the goal mouth " << mouth.str() << " is not wholly in view";
+            for (size_t n = 0; n < 2; ++n)
+                for (size_t opponentRound = 0; opponentRound < 6; ++opponentRound) {
+                    Transform& o = ai.shooters[n].figure->transform();
+                    o.setPosition(Vec3(o.position().x, o.position().y, sm.PlayerLevel[opponentRound]));
+                    EXPECT_TRUE(figureBox(cam, *ai.shooters[n].figure).inside(view))
+                        << where.str() << ": opponent " << n << " in round " << opponentRound << " is off the screen";
+                }
+        }
+    }
+    Screen::setSize(540, 960);
 }
 
 }  // namespace

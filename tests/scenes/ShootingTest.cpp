@@ -5,6 +5,7 @@
 
 #include "goal/GoalKeeper.h"
 #include "goal/MissedCollider.h"
+#include "shot/ParabolaController_Demo.h"
 #include "scenes/GameLayout.h"
 #include "targets/TargetPointSetter.h"
 
@@ -46,7 +47,7 @@ struct Shooting : GameSceneFixture {
 };
 
 void placeCameraForRound(Camera& cam, int round) {
-    cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(round)]),
+    cam.transform().setPositionAndRotation(Vec3(0, layout::kCameraHeights[static_cast<size_t>(round)], layout::kCameraZ[static_cast<size_t>(round)]),
                                            euler(layout::kCameraPitch, 0, 0));
 }
 
@@ -91,9 +92,9 @@ TEST_F(Shooting, StrokesFromTheBallToTheGoalMouthScoreRoundAfterRound) {
         ASSERT_TRUE(shootAt(target)) << "shot " << shot << " at " << target.x << "," << target.y << " in round "
                                      << sm.GameLevel << " did not score";
         ASSERT_TRUE(lastCrossing) << "shot " << shot << " never crossed the goal line in flight";
-        // The stroke keeps a point only every metre, so its end lies up to a metre short of
-        // the finger; the ball crosses the line where the kept stroke ends.
-        EXPECT_LT(distance(*lastCrossing, target), 1.0f)
+        // The ball crosses the line where the finger lifted, give or take the flight's
+        // straight run to its end marker 0.8 m behind the line.
+        EXPECT_LT(distance(*lastCrossing, target), 0.3f)
             << "shot " << shot << " aimed at " << target.x << "," << target.y << " crossed at " << lastCrossing->x << ","
             << lastCrossing->y;
     }
@@ -118,6 +119,25 @@ TEST_F(Shooting, EveryRoundsSpotScoresAndTheKickerStandsOnIt) {
         EXPECT_NEAR(layout::kKickerZ[static_cast<size_t>(sm.playerLevel)], kickerZ, 1e-3f) << "after shot " << shot;
     }
     EXPECT_EQ(26, shot);
+}
+
+// The player's kicker kicks every shot: the ball leaves as the swinging foot meets it.
+TEST_F(Shooting, ThePlayersKickerKicksAsTheBallLeavesItsFoot) {
+    const GameManager& gm = *GameManager::_instance;
+    const Animator* kicker = gm._player->getComponent<Animator>();
+    ASSERT_NE(kicker, nullptr);
+    const Transform* foot = kicker->getBoneTransform(HumanBone::RightFoot);
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(waitForBall());
+        EXPECT_EQ("Idle", kicker->currentStateName()) << "shot " << shot;
+        const float footAtRest = foot->position().z;
+        const ParabolaController_Demo* flight = gm.Ball->getComponent<ParabolaController_Demo>();
+        strokeTo(kMouthTargets[shot]);
+        ASSERT_TRUE(flight->enabled()) << "shot " << shot;
+        eng.frame(kFrame);
+        EXPECT_EQ("Kick", kicker->currentStateName()) << "shot " << shot;
+        EXPECT_GT(foot->position().z, footAtRest + 0.3f) << "shot " << shot << ": the foot is not through the ball";
+    }
 }
 
 // Over every round change the camera glides into the new round's view: it ends where the
@@ -148,7 +168,7 @@ TEST_F(Shooting, TheCameraGlidesIntoEachRoundsViewWithoutAJump) {
                 return sm.GameLevel != roundBefore && !sm.LerpCamera && !sm.LerpBall;
             },
             sm.GameLevel == roundBefore && sm.PlayerScore % 5 != 4 ? 3.0f : 12.0f, kFrame);
-        const Vec3 view(0, layout::kCameraHeight, layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
+        const Vec3 view(0, layout::kCameraHeights[static_cast<size_t>(sm.GameLevel)], layout::kCameraZ[static_cast<size_t>(sm.GameLevel)]);
         if (sm.GameLevel != roundBefore) {
             EXPECT_LT(distance(cam.position(), view), 1e-3f) << "round " << sm.GameLevel;
         }
@@ -218,8 +238,8 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
         strokeTo(target);
         EXPECT_TRUE(eng.runUntil([&] { return miss.iscollide; }, 4, kFrame))
             << "a stroke to " << target.x << "," << target.y << " never reached the miss collider";
-        EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak";
         eng.runUntil([] { return false; }, 1.0f, kFrame);
+        EXPECT_EQ(0, sm.ContinuesShot) << "a miss keeps the streak once its shot is over";
         EXPECT_EQ(goals, sm.PlayerScore) << "a stroke to " << target.x << "," << target.y << " scored";
     }
 }
@@ -227,8 +247,7 @@ TEST_F(Shooting, StrokesWideOfThePostsOrOverTheBarEndOnTheMissColliderAndBreakTh
 TEST_F(Shooting, AShotOffTheWoodworkBreaksTheStreakWhereverItComesToRest) {
     const float post = layout::kGoalHalfWidth + layout::kPostRadius;
     const float bar = layout::kGoalHeight + layout::kPostRadius;
-    // The stroke keeps a point only every metre, so its end, where the ball crosses the line,
-    // falls short of the finger: the crossbar stroke ends well above the bar.
+    // Each stroke ends a little wide of the post or over the bar, as a player's near miss.
     struct Woodwork {
         Vec3 target;
         Vec2 struck;  // the centre of the post or bar in the goal line's plane; NaN: any along it
@@ -237,7 +256,7 @@ TEST_F(Shooting, AShotOffTheWoodworkBreaksTheStreakWhereverItComesToRest) {
     const Woodwork woodwork[] = {
         {{-post - 0.35f, 1.0f, layout::kGoalLineZ}, {-post, any}},  // left post
         {{post + 0.35f, 1.6f, layout::kGoalLineZ}, {post, any}},    // right post
-        {{0.8f, layout::kGoalHeight + 0.8f, layout::kGoalLineZ}, {any, bar}},  // crossbar
+        {{0.8f, layout::kGoalHeight + 0.25f, layout::kGoalLineZ}, {any, bar}},  // crossbar
     };
     // A flying ball touches the woodwork within its flight radius of the bar's axis.
     const float reach = 0.45f + layout::kPostRadius;

@@ -2,6 +2,9 @@
 // floating score, fever effect and the sweep test.
 #include "shot/ShotFixture.h"
 
+#include "engine/Trace.h"
+#include "scenes/BallTemplate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +61,7 @@ TEST(BallOutcome, TheKickMakesTheBallDynamicStartsItsFlightAndTellsTheKeeper) {
     EXPECT_FLOAT_EQ(0.45f, f.ball()->getComponent<engine::SphereCollider>()->radius());
     EXPECT_EQ(std::vector<engine::HapticStrength>{engine::HapticStrength::Light}, engine::Haptics::recorded());
     ASSERT_TRUE(f.player->_goalkeeper);
-    const engine::Animator* keeper = f.player->_goalkeeper->_anim.get();
+    const engine::Animator* keeper = f.player->_goalkeeper->getComponent<engine::Animator>();
     ASSERT_TRUE(keeper);
     ASSERT_TRUE(f.runUntil([&] { return keeper->getBool("Jump"); }, 1)) << "the keeper dives at the kick";
     EXPECT_EQ(1, keeper->getFloat("JumpValueY")) << "a shot down to the right gets the right dive";
@@ -175,10 +178,20 @@ TEST(BallOutcome, AGoalShowsPlusOneOrPlusTwoAndTheParticlesOnlyForTwo) {
         SCOPED_TRACE(c.text);
         ShotFixture f;
         f.startMatch();
+        f.force()->_ScorePreab = scenes::scoreTextTemplate();  // the game's, which has no text of its own
         f.placeMarkers(kIntoTheGoal);
         f.kick();
         f.sm->isRagDollTouch = c.bonus;
+        std::vector<std::string> lines;
+        engine::Trace::setSink([&](const std::string& line) {
+            if (line.find(" text \"Text\" ") != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));
+        });
+        engine::Trace::setEnabled(true);
         ASSERT_TRUE(f.runUntil([&] { return f.goalPost->isGoal; }, 3));
+        engine::Trace::setEnabled(false);
+        engine::Trace::setSink(nullptr);
+        EXPECT_EQ(std::vector<std::string>{std::string("text \"Text\" \"") + c.text + "\""}, lines)
+            << "the floating text is written once";
         const std::vector<GameObject*> texts = f.objectsNamed("ScoreText");
         ASSERT_EQ(1u, texts.size());
         const auto* text = texts[0]->transform().child(0)->gameObject().getComponent<engine::TextMesh>();

@@ -67,6 +67,54 @@ TEST(PathCreator, KeepsAPointOnlyBeyondOneUnitFromTheStoredHeightClampedPoint) {
     }
 }
 
+TEST(PathCreator, TheShotEndsWhereTheFingerLiftsHoweverTheStrokeRan) {
+    // Strokes up the pitch and onto the wall; the end marker lies 0.8 behind the point under
+    // the finger when it lifted, whatever the one-metre spacing kept before it.
+    struct Case {
+        const char* name;
+        std::vector<Vec3> stroke;
+    };
+    const auto onWall = [](float x, float y) { return Vec3(x, y, kWallZ); };
+    const Case cases[] = {
+        {"straight, ending high", {Vec3(0, 0, 3), Vec3(0, 0, 6), Vec3(0, 0, 9), onWall(0, 0.5f), onWall(0, 1.4f), onWall(0, 2.0f)}},
+        {"straight, ending mid", {Vec3(0, 0, 3), Vec3(0, 0, 7), onWall(0, 0.3f), onWall(0, 0.7f), onWall(0, 1.0f)}},
+        {"straight, ending low", {Vec3(0, 0, 3), Vec3(0, 0, 9), onWall(0, 0.3f), onWall(0, 0.45f)}},
+        {"curved", {Vec3(0, 0, 3), Vec3(1, 0, 6), Vec3(1.5f, 0, 9), onWall(1.2f, 0.6f), onWall(0.6f, 1.2f), onWall(0.3f, 1.5f)}},
+        {"top left corner", {Vec3(0, 0, 3), Vec3(-1, 0, 8), onWall(-2, 1), onWall(-3.2f, 2.3f), onWall(-3.6f, 2.7f)}},
+        {"top right corner", {Vec3(0, 0, 3), Vec3(1, 0, 8), onWall(2, 1), onWall(3.2f, 2.3f), onWall(3.6f, 2.7f)}},
+        {"bottom left corner", {Vec3(0, 0, 3), Vec3(-1, 0, 8), onWall(-2.5f, 0.5f), onWall(-3.6f, 0.4f)}},
+        {"bottom right corner", {Vec3(0, 0, 3), Vec3(1, 0, 8), onWall(2.5f, 0.5f), onWall(3.6f, 0.4f)}},
+        {"very short, on the wall", {onWall(0.5f, 1.5f), onWall(0.6f, 1.55f)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShotFixture f;
+        f.startMatch();
+        f.stroke(c.stroke);
+        const Vec3 lifted = c.stroke.back();
+        const Vec3 end = marker(f, "2")->position();
+        EXPECT_NEAR(lifted.x, end.x, 0.05f);
+        EXPECT_NEAR(lifted.y, end.y, 0.05f);
+        EXPECT_NEAR(lifted.z + 0.8f, end.z, 0.05f);
+        // Every rule that reads the stroke reads the same list: the shot path ends there too.
+        expectNear(end, f.path->Points.back());
+    }
+}
+
+TEST(PathCreator, ALiftWithinAFewCentimetresOfTheLastKeptPointAddsNoPoint) {
+    struct Case {
+        float liftY;
+        size_t shotPathPoints;  // ball, the kept stroke points, the end point
+    };
+    for (const Case c : {Case{1.5f, 3}, Case{1.52f, 3}, Case{1.6f, 4}, Case{2.4f, 4}}) {
+        SCOPED_TRACE(c.liftY);
+        ShotFixture f;
+        f.startMatch();
+        f.stroke({Vec3(0, 1.5f, kWallZ), Vec3(0, c.liftY, kWallZ)});
+        EXPECT_EQ(c.shotPathPoints, f.path->Points.size());
+    }
+}
+
 TEST(PathCreator, RaisesStrokeAndBallPointsBelowHeightPointTwo) {
     struct Case {
         float ballY;

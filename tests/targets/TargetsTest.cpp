@@ -6,12 +6,12 @@
 
 #include "obstacles/MoveObstacle.h"
 #include "obstacles/RagdollHelper.h"
+#include "obstacles/TargetHit.h"
 #include "opponents/AIForceToBall.h"
 #include "scenes/GameLayout.h"
 #include "scenes/Obstacles.h"
 #include "scenes/Targets.h"
 #include "targets/Target.h"
-#include "targets/TargetHit.h"
 #include "targets/TargetPointSetter.h"
 
 #include <gtest/gtest.h>
@@ -441,13 +441,16 @@ TEST(ObstacleHitTest, ANormalBallKnocksTheObstacleOverOnceEndsItsFlightAndBreaks
     EXPECT_TRUE(f.down());
     EXPECT_TRUE(ball->isballgettouched);
     EXPECT_TRUE(ball->istouch);  // its flight ended and it was pushed on
-    EXPECT_EQ(0, f.sm->ContinuesShot);
     EXPECT_TRUE(f.sm->IsObjectGenerate);
     EXPECT_FALSE(f.sm->isRagDollTouch);
     f.frames(3);  // the limbs' other contacts of the same ball count for nothing
-    EXPECT_EQ(std::vector<engine::HapticStrength>{engine::HapticStrength::Medium}, engine::Haptics::recorded());
+    EXPECT_EQ(std::vector<engine::HapticStrength>{engine::HapticStrength::Heavy}, engine::Haptics::recorded())
+        << "a normal ball's knock-down of a walking obstacle is felt heavy";
     EXPECT_EQ(1, f.hitCues());
     EXPECT_EQ(1, f.sm->competitors[Competitor::kPlayer].obstacleKnockDowns);
+    EXPECT_EQ(2, f.sm->ContinuesShot) << "the shot ends when the next ball comes";
+    ASSERT_TRUE(f.runUntil([&] { return f.force() != ball; }, 1));
+    EXPECT_EQ(0, f.sm->ContinuesShot);
 
     // A second ball while it is down: nothing, until it is back up 2 s after the hit.
     GameObject* second = f.throwThrough<AIForceToBall>(Vec3(0, 1.2f, 10), "AIFootball1");

@@ -17,6 +17,10 @@ namespace scenes::controllers {
 
 // "Kick" (bool): Idle -> Kick as it turns true -> back to Idle at the end of the kick.
 engine::ControllerRef kicker();
+// The kick's clip: its length and the moment the swinging foot meets the ball, in seconds;
+// the player's kicker starts its kick there, as the ball leaves at the release.
+inline constexpr float kKickSeconds = 0.9f;
+inline constexpr float kKickStrikeSeconds = 0.36f;
 // "Moving" (bool) walks, blended by "Left"/"Right" (floats); "Jump" (bool) dives, chosen by
 // "JumpValueX" (0 low, 1 high) and "JumpValueY" (0 left, 1 right, as the kickers see it).
 // Side-step clips call "Left"/"Right" as they push off and "SetAnimLOrR" as each step ends;

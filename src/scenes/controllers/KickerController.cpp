@@ -49,10 +49,10 @@ engine::ClipRef kick() {
         {B::RightUpperLeg, {-70, 0, 0}},
         {B::RightLowerLeg, {10, 0, 0}},
     });
-    return clip("Kick", 0.9f, false,
+    return clip("Kick", kKickSeconds, false,
                 {{0, kStand},
                  {0.22f, windUp, {0, -0.03f, -0.05f}},
-                 {0.36f, strike, {0, -0.02f, 0.06f}},
+                 {kKickStrikeSeconds, strike, {0, -0.02f, 0.06f}},
                  {0.5f, followThrough, {0, 0, 0.1f}},
                  {0.9f, kStand}});
 }

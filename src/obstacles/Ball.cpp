@@ -1,4 +1,4 @@
-#include "shot/Ball.h"
+#include "obstacles/Ball.h"
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
