@@ -274,7 +274,6 @@ private:
     bool stillPosed_ = false;
     // Scratch for the pose blend, kept to avoid allocating every frame.
     std::array<Quat, kHumanBoneCount> sum_{};
-    std::array<float, kHumanBoneCount> weight_{};
     Vec3 hipsSum_{0};
     mutable std::vector<std::string> warned_;
 };

@@ -11,12 +11,14 @@
 
 namespace platform {
 
+#if defined(__linux__) && !defined(__ANDROID__)
 namespace {
 bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
 }  // namespace
+#endif
 
 bool displayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -46,9 +46,9 @@ EM_JS(void, vibrateFor, (int milliseconds), {
 
 EM_JS(char*, unmaskedRenderer, (), {
     const gl = Module.ctx;
-    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
-    return stringToNewUTF8(String(name || ''));
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+    return stringToNewUTF8(String(name || ""));
 });
 
 }  // namespace

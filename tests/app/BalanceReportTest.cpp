@@ -127,7 +127,9 @@ TEST(ReportFile, SaysWhyAFileCannotBeMadeAndLeavesNothingBehind) {
         EXPECT_NE(std::string::npos, problem.find(c.mentions)) << c.path << ": " << problem;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(nodes.path("fifo")));
-    if (haveDevice) EXPECT_TRUE(std::filesystem::is_character_file(nodes.path("null")));
+    if (haveDevice) {
+        EXPECT_TRUE(std::filesystem::is_character_file(nodes.path("null")));
+    }
     {
         ReportFile dropped;
         ASSERT_EQ("", dropped.open(scratch.path("r.html")));

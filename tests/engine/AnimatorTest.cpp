@@ -116,7 +116,7 @@ TEST_F(Animated, TransitionsFollowTheirConditions) {
         SCOPED_TRACE(c.name);
         play({{"Go", ParameterType::Bool}, {"Fire", ParameterType::Trigger}, {"Speed", ParameterType::Float},
               {"Mode", ParameterType::Int}},
-             {{"A", Motion::clip(a), {{"B", {c.condition}, -1, 0}}}, {"B", Motion::clip(b)}});
+             {{"A", Motion::clip(a), {{"B", {c.condition}, -1, 0}}}, {"B", Motion::clip(b), {}}});
         if (c.before) c.before(*animator);
         eng.frames(2);
         EXPECT_EQ(animator->currentStateName(), "A");
@@ -140,7 +140,7 @@ TEST_F(Animated, ATriggerIsSpentByTheTransitionItFires) {
 
 TEST_F(Animated, AnExitTimeHoldsTheStateUntilItsClipHasPlayedThatFar) {
     const ClipRef kick = held("Kick", 20, 0.6f, false), idle = held("Idle", 0);
-    play({}, {{"Kick", Motion::clip(kick), {{"Idle", {}, 0.75f, 0}}}, {"Idle", Motion::clip(idle)}});
+    play({}, {{"Kick", Motion::clip(kick), {{"Idle", {}, 0.75f, 0}}}, {"Idle", Motion::clip(idle), {}}});
     eng.frames(26);  // 0.433 s: 0.72 of the kick
     EXPECT_EQ(animator->currentStateName(), "Kick");
     eng.frames(2);  // 0.467 s: 0.78

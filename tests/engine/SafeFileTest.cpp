@@ -110,7 +110,9 @@ TEST_F(SafeFile, WhatIsAtThePathDecidesAndOnlyRegularFilesAreReplaced) {
     EXPECT_EQ(readFile(dir + "/planted-victim"), "not the game's either");
     EXPECT_EQ(readFile(dir + "/link.png"), picture);
     EXPECT_EQ(kindOf(dir + "/fifo"), S_IFIFO);
-    if (haveDevice) EXPECT_EQ(kindOf(dir + "/null"), S_IFCHR);
+    if (haveDevice) {
+        EXPECT_EQ(kindOf(dir + "/null"), S_IFCHR);
+    }
     expectNoLeftovers();
 }
 

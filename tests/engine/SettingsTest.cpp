@@ -458,7 +458,9 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
     constexpr bool kSpecialFiles = true;
 #endif
     const std::string fifo = dir + "/fifo";
-    if (kSpecialFiles) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (kSpecialFiles) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    }
     const std::string device = dir + "/null";  // a char device like /dev/null, in the temp folder
     const bool haveDevice = kSpecialFiles && ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     writeFile(dir + "/plain", "x");
@@ -467,7 +469,9 @@ TEST_F(SettingsFiles, APathThatCannotHoldTheSettingsIsRefusedAndLeftAlone) {
     fs::create_symlink("loop-b", dir + "/loop-a");
     fs::create_symlink("loop-a", dir + "/loop-b");
     writeFile(dir + "/with-fifo-backup", kGood);
-    if (kSpecialFiles) ASSERT_EQ(::mkfifo((dir + "/with-fifo-backup.bak").c_str(), 0600), 0);
+    if (kSpecialFiles) {
+        ASSERT_EQ(::mkfifo((dir + "/with-fifo-backup.bak").c_str(), 0600), 0);
+    }
     const std::string longName(250, 'n');  // fits, but its kept copies' names do not
 
     struct Case {
