@@ -3,6 +3,7 @@
 #include "app/HeadlessMatch.h"
 #include "app/Replay.h"
 #include "app/ReplayFile.h"
+#include "app/ScratchFolder.h"
 #include "app/Version.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -28,23 +29,6 @@ using Kind = InputEvent::Kind;
 
 namespace {
 
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-replay-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -69,7 +53,7 @@ std::vector<std::string> traceOf(const std::function<void()>& run) {
 
 struct Replays : ::testing::Test {
     static void SetUpTestSuite() { registerScenes(); }
-    Scratch scratch;
+    ScratchFolder scratch;
 };
 
 TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
@@ -108,7 +92,7 @@ TEST_F(Replays, AHeadlessMatchRecordedPlaysAgainWithTheSameSummaryAndTrace) {
     for (size_t i = 0; i < recordedTrace.size(); ++i) ASSERT_EQ(recordedTrace[i], replayedTrace[i]) << "trace line " << i;
 
     // The bot's strokes were read during frames; a frame repeating the last time leaves it out.
-    const std::string bytes = readAll(file);
+    const std::string bytes = readWholeFile(file);
     EXPECT_NE(std::string::npos, bytes.find("\"during\":[[\"pointer\","));
     EXPECT_NE(std::string::npos, bytes.find("\n{}\n"));
 }
@@ -168,7 +152,7 @@ TEST_F(Replays, EveryKindOfInputComesBackFromTheFileAsItWasRead) {
 }
 
 // A good little recording (three frames with inputs) to damage.
-std::string goodFile(const Scratch& scratch) {
+std::string goodFile(const ScratchFolder& scratch) {
     const std::string file = scratch.path("good.jsonl");
     std::string error;
     Settings::openInMemory();
@@ -179,7 +163,7 @@ std::string goodFile(const Scratch& scratch) {
         writer->frame(0.017f, {InputEvent(Kind::Button, "Fire1", true)}, {});
         writer->frame(0.017f, {InputEvent(Kind::Button, "Fire1", false)}, {});
     }
-    return readAll(file);
+    return readWholeFile(file);
 }
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
@@ -259,12 +243,12 @@ struct Outcome {
     int code;
     std::string out, err;
 };
-Outcome replayWithProgram(const Scratch& scratch, const std::string& file) {
+Outcome replayWithProgram(const ScratchFolder& scratch, const std::string& file) {
     const std::string out = scratch.path("stdout"), err = scratch.path("stderr");
     const std::string command = "timeout 120 " + std::string(FOOTBALL_BINARY) + " --headless --summary-json --replay '" +
                                 file + "' >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWholeFile(out), readWholeFile(err)};
 }
 
 TEST_F(Replays, TheProgramRefusesEveryDamagedFileWithExitCodeTwo) {
@@ -307,7 +291,7 @@ TEST_F(Replays, ARecordingCutShortKeepsTheFramesItHoldsAndTheyReplay) {
                                 file + "' 2>" + err;
     const int status = std::system(command.c_str());
     EXPECT_EQ(0, WEXITSTATUS(status)) << "the game goes on";
-    EXPECT_NE(std::string::npos, readAll(err).find("cannot be written")) << readAll(err);
+    EXPECT_NE(std::string::npos, readWholeFile(err).find("cannot be written")) << readWholeFile(err);
     std::string error;
     EXPECT_FALSE(readReplay(file, {}, error));
     const size_t hint = error.find("--frames ");
@@ -331,9 +315,9 @@ TEST_F(Replays, ARecordingNeverReplacesOrFollowsWhatIsThere) {
                                     scratch.path("s.json") + " --record " + target + " 2>" + scratch.path("err");
         const int status = std::system(command.c_str());
         EXPECT_EQ(2, WEXITSTATUS(status)) << target;
-        EXPECT_NE(std::string::npos, readAll(scratch.path("err")).find("cannot record to")) << target;
+        EXPECT_NE(std::string::npos, readWholeFile(scratch.path("err")).find("cannot record to")) << target;
     }
-    EXPECT_EQ("keep me", readAll(existing));
+    EXPECT_EQ("keep me", readWholeFile(existing));
     EXPECT_FALSE(std::filesystem::exists(scratch.path("elsewhere")));
 }
 

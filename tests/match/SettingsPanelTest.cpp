@@ -1,6 +1,7 @@
 // The menu's settings panel: the gear opens it, each switch is stored and shown, the panel
 // covers the menu, and "Reset progress" clears what it says (its backup too) or, cancelled,
 // nothing at all. The switches' reading of older and odder settings files.
+#include "app/ScratchFolder.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -39,15 +40,6 @@ std::string readFile(const std::filesystem::path& path) {
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        char pattern[] = "/tmp/football-panel-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir); }
-};
 
 struct Panel : ::testing::Test {
     Engine eng;
@@ -149,7 +141,7 @@ const char* const kPlayedBefore = R"({"TotalLevel": 6, "CurrentLevel": 6, "BestS
 
 // A store some matches into the game, with the backup one save older, opened as the game's.
 struct PlayedFiles {
-    Scratch scratch;
+    ScratchFolder scratch;
     std::filesystem::path file = scratch.dir / "settings.json", backup = scratch.dir / "settings.json.bak";
     PlayedFiles() {
         writeFile(file, kPlayed);
@@ -233,7 +225,7 @@ TEST(PlayerOptions, ASwitchIsOnUnlessTheStoreSaysZero) {
         {R"({"SoundOn": [0]})", true},
     };
     for (const Case& c : cases) {
-        Scratch scratch;
+        ScratchFolder scratch;
         const auto file = scratch.dir / "settings.json";
         writeFile(file, c.file);
         ASSERT_EQ("", Settings::open(file.string()));
