@@ -175,8 +175,15 @@ void ScoreManager::CountGoal(int competitor) {
     }
 }
 
-void ScoreManager::EndStreak(int competitor) {
-    if (competitor == Competitor::kPlayer) BreakStreak();  // only the player has a streak
+int ScoreManager::EndStreak(int competitor) {
+    if (competitor != Competitor::kPlayer) return 0;  // only the player has a streak
+    const int ended = ContinuesShot;
+    BreakStreak();
+    return ended;
+}
+
+void ScoreManager::ResumeStreak(int competitor, int goalsInARow) {
+    if (competitor == Competitor::kPlayer && ContinuesShot == 0) SetStreak(goalsInARow);
 }
 
 void ScoreManager::CountKnockDown(int competitor, KnockDown kind) {

@@ -163,7 +163,8 @@ public:
     void EarnBonus(int competitor) override;
     bool HasBonus(int competitor) const override;
     void CountGoal(int competitor) override;
-    void EndStreak(int competitor) override;
+    int EndStreak(int competitor) override;
+    void ResumeStreak(int competitor, int goalsInARow) override;
     void CountKnockDown(int competitor, KnockDown kind) override;
     bool HasFinished(int competitor) const override;
     void RequestObstacle() override;

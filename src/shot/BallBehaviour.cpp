@@ -58,14 +58,18 @@ void BallBehaviour::EndShot() {
     shotEnded_ = true;
     const std::optional<int> who = owner();
     if (scored_ || !who) return;
-    if (MatchRules* rules = MatchRules::current()) rules->EndStreak(*who);
+    if (MatchRules* rules = MatchRules::current()) endedStreak_ = rules->EndStreak(*who);
 }
 
 void BallBehaviour::CountGoal() {
     isGoal = true;
     scored_ = true;
     const std::optional<int> who = owner();
-    if (MatchRules* rules = MatchRules::current(); rules && who) rules->CountGoal(*who);
+    MatchRules* rules = MatchRules::current();
+    if (!rules || !who) return;
+    if (endedStreak_ > 0) rules->ResumeStreak(*who, endedStreak_);  // a shot that scores never ends it
+    endedStreak_ = 0;
+    rules->CountGoal(*who);
 }
 
 void BallBehaviour::ProcessBall() {

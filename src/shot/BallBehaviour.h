@@ -108,5 +108,6 @@ protected:
 private:
     bool scored_ = false;
     bool shotEnded_ = false;
+    int endedStreak_ = 0;  // the run of goals this shot's end broke, while it might still score
     std::vector<engine::Ref<const engine::GameObject>> touched_;
 };

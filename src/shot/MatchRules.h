@@ -28,8 +28,12 @@ public:
     virtual bool HasBonus(int competitor) const = 0;
     // One goal of the competitor, worth 2 with its bonus (which it clears).
     virtual void CountGoal(int competitor) = 0;
-    // A shot of the competitor ended without a goal: its run of goals is over.
-    virtual void EndStreak(int competitor) = 0;
+    // A shot of the competitor ended without a goal: its run of goals is over. Returns the
+    // run it ended.
+    virtual int EndStreak(int competitor) = 0;
+    // That shot's ball went in after all (it rolled in after the next ball came): the run it
+    // ended goes on, unless another shot has changed the run since.
+    virtual void ResumeStreak(int competitor, int goalsInARow) = 0;
     virtual void CountKnockDown(int competitor, KnockDown kind) = 0;
     // The competitor reached 30 points first: its balls bring no next ball.
     virtual bool HasFinished(int competitor) const = 0;

@@ -178,4 +178,22 @@ TEST(BallOutcomeTable, AFigureFallingOntoTheWaitingBallLeavesTheStreak) {
     EXPECT_EQ(0, f.sm->competitors[Competitor::kPlayer].pyramidKnockDowns);
 }
 
+// A ball that rolls in after the next ball has come still scored: its shot never ended the
+// run, which goes on from where it was, not from 0.
+TEST(BallOutcomeTable, ABallThatGoesInAfterTheNextBallCameKeepsTheRunGoing) {
+    OutcomeTable f;
+    f.startMatch();
+    f.sm->ContinuesShot = kStreakBefore;
+    f.placeMarkers(kShortFlight);
+    f.kick();
+    f.frames(2);
+    GameObject* shot = f.ball();
+    f.meet(Meets::RightPost, *shot);
+    ASSERT_TRUE(f.runUntil([&] { return f.ball() != shot; }, 3)) << "the next ball never came";
+    EXPECT_EQ(0, f.sm->ContinuesShot) << "a shot over without a goal ends the run";
+    f.meet(Meets::Goal, *shot);
+    EXPECT_EQ(1, f.sm->competitors[Competitor::kPlayer].score);
+    EXPECT_EQ(kStreakBefore + 1, f.sm->ContinuesShot);
+}
+
 }  // namespace
